@@ -38,7 +38,7 @@ function(add_m68k_cart target src)
   endforeach()
   add_custom_command(OUTPUT ${out}
     COMMAND ${M68K_AS} -m68000 --register-prefix-optional ${incs} -o ${obj} ${srcabs}
-    COMMAND ${M68K_LD} -Ttext=0 --no-warn-rwx-segments -o ${elf} ${obj}
+    COMMAND ${M68K_LD} -Ttext=0 -e 0 --no-warn-rwx-segments -o ${elf} ${obj}
     COMMAND ${M68K_OBJCOPY} -O binary -j .text ${elf} ${out}
     DEPENDS ${srcabs} ${ARG_DEPENDS}
     COMMENT "m68k-as ${target}")

@@ -1,0 +1,45 @@
+// The 68000 core's public interface: what the machine (or a test) calls, and the bus and
+// interrupt-acknowledge functions that whoever links the core must define.
+#ifndef TRALVIN_M68K_H
+#define TRALVIN_M68K_H
+
+#include <cstdint>
+
+// Register numbers of m68k_get_reg / m68k_set_reg.
+enum m68k_regnum {
+    M68K_REG_D0 = 0, M68K_REG_D1, M68K_REG_D2, M68K_REG_D3,
+    M68K_REG_D4, M68K_REG_D5, M68K_REG_D6, M68K_REG_D7,
+    M68K_REG_A0, M68K_REG_A1, M68K_REG_A2, M68K_REG_A3,
+    M68K_REG_A4, M68K_REG_A5, M68K_REG_A6, M68K_REG_A7,
+    M68K_REG_PC = 16, M68K_REG_SR, M68K_REG_SP, M68K_REG_USP, M68K_REG_ISP, M68K_REG_MSP,
+    M68K_REG_SFC, M68K_REG_DFC, M68K_REG_VBR, M68K_REG_CACR, M68K_REG_CAAR,
+    M68K_REG_PREF_ADDR, M68K_REG_PREF_DATA, M68K_REG_PPC, M68K_REG_IR, M68K_REG_CPU_TYPE
+};
+
+// CPU type numbers of m68k_set_cpu_type.
+enum { M68K_CPU_TYPE_68000 = 1, M68K_CPU_TYPE_68010, M68K_CPU_TYPE_68EC020, M68K_CPU_TYPE_68020 };
+
+void m68k_set_cpu_type(unsigned int type);
+void m68k_pulse_reset(void);
+void m68k_pulse_halt(void);
+int m68k_execute(int cycles);
+int m68k_cycles_run(void);
+int m68k_cycles_remaining(void);
+void m68k_modify_timeslice(int cycles);
+void m68k_end_timeslice(void);
+void m68k_set_irq(unsigned int level);
+unsigned int m68k_get_reg(void* context, int regnum);
+void m68k_set_reg(int regnum, unsigned int value);
+
+// Defined by whoever links the core. Addresses arrive already masked with the model's
+// address mask; reads return only the bits of their width.
+unsigned int m68k_read_memory_8(unsigned int address);
+unsigned int m68k_read_memory_16(unsigned int address);
+unsigned int m68k_read_memory_32(unsigned int address);
+void m68k_write_memory_8(unsigned int address, unsigned int value);
+void m68k_write_memory_16(unsigned int address, unsigned int value);
+void m68k_write_memory_32(unsigned int address, unsigned int value);
+// Interrupt acknowledge for the level being taken; -1 asks for the autovector.
+int vdp_int_ack_callback(int int_level);
+
+#endif
