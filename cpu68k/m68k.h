@@ -31,6 +31,31 @@ void m68k_set_irq(unsigned int level);
 unsigned int m68k_get_reg(void* context, int regnum);
 void m68k_set_reg(int regnum, unsigned int value);
 
+// Whole-record access: the size of the state record, and copying it out and in.
+unsigned int m68k_context_size(void);
+unsigned int m68k_get_context(void* dst);
+void m68k_set_context(void* src);
+
+// Saving and loading the state as named values ("D0", "PC", "SR", ...), one call per key.
+typedef void (*m68k_save_fn)(const char* key, unsigned int value);
+typedef unsigned int (*m68k_load_fn)(const char* key);
+void m68k_save_context(m68k_save_fn save);
+void m68k_load_context(m68k_load_fn load);
+
+// Host callbacks: stored for the host's use; the core itself never calls them.
+typedef int (*m68k_int_ack_fn)(int int_level);
+typedef void (*m68k_bkpt_ack_fn)(unsigned int data);
+typedef void (*m68k_reset_instr_fn)(void);
+typedef void (*m68k_pc_changed_fn)(unsigned int new_pc);
+typedef void (*m68k_set_fc_fn)(unsigned int fc);
+typedef void (*m68k_instr_hook_fn)(void);
+void m68k_set_int_ack_callback(m68k_int_ack_fn callback);
+void m68k_set_bkpt_ack_callback(m68k_bkpt_ack_fn callback);
+void m68k_set_reset_instr_callback(m68k_reset_instr_fn callback);
+void m68k_set_pc_changed_callback(m68k_pc_changed_fn callback);
+void m68k_set_fc_callback(m68k_set_fc_fn callback);
+void m68k_set_instr_hook_callback(m68k_instr_hook_fn callback);
+
 // Defined by whoever links the core. Addresses arrive already masked with the model's
 // address mask; reads return only the bits of their width.
 unsigned int m68k_read_memory_8(unsigned int address);
