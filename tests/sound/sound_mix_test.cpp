@@ -227,3 +227,63 @@ TEST(SoundCatchUp, EachChipRendersOneFramePerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole path as a program drives it: register writes through the port glue during the
+// lines, the mix at the end of each frame.
+TEST(SoundFrames, KeyOnTakesEffectAtTheLinePosition) {
+    sound_on();
+    auto reg = [](int r, int v) {
+        fm_write(0, r);
+        fm_write(1, v);
+    };
+    std::vector<int16_t> out;
+    for (int f = 0; f < 61; f++) {
+        run_frame([&](int line) {
+            if (f != 0 || line != 100) return;
+            reg(0xB0, 0x07);
+            reg(0x30, 0x01);
+            reg(0x40, 0x00);
+            reg(0x50, 0x1F);
+            reg(0x80, 0x0F);
+            for (int r : {0x34, 0x38, 0x3C}) reg(r + 0x10, 0x7F);  // other operators silent
+            reg(0xA4, 0x24);
+            reg(0xA0, 0x3B);  // fnum 1083, block 4
+            reg(0x28, 0x10);
+        });
+        out.insert(out.end(), snd.out_left, snd.out_left + FRAME);
+    }
+    int start = sound_tbl[99];
+    for (int i = 0; i < start; i++) ASSERT_EQ(out[i], 0) << i;
+    EXPECT_NE(out[start], 0);
+    std::vector<int16_t> second(out.begin() + FRAME, out.begin() + FRAME + RATE);
+    EXPECT_NEAR(measure_hz(second, 0), 440.12, 0.005);
+}
+
+TEST(SoundFrames, OutputIsFmPlusHalfPsg) {
+    sound_on();
+    fm_carrier(1, 1, 0);
+    fm_chan(1, 0xB0, 0x07);
+    fm_chan(1, 0xB4, 0x80);  // left only
+    fm_freq(1, 1083, 4);
+    fm_reg(0, 0x28, 0x10);
+    for (int f = 0; f < 5; f++) {
+        run_frame([&](int line) {
+            if (line == 30 && f == 0) {
+                psg_write(0x8E);
+                psg_write(0x0F);
+                psg_write(0x90);
+            }
+        });
+        for (int i = 0; i < FRAME; i++) {
+            int h = snd.psg_buf[i] / 2;
+            ASSERT_EQ(snd.out_left[i], snd.fm_left[i] + h) << f << ":" << i;
+            ASSERT_EQ(snd.out_right[i], h) << f << ":" << i;
+        }
+    }
+    EXPECT_EQ(*std::max_element(snd.psg_buf, snd.psg_buf + FRAME), 10922);
+    psg_write(0x9F);
+}
+
+}  // namespace
