@@ -109,8 +109,8 @@ static uint8_t fm_status;
 static fm_timer timer[2];  // A, B
 static uint8_t fm_latch[2];
 
-// Periods for the 7,670,453 Hz clock: 72 (A) or 1,152 (B) clocks per count, in single
-// precision as the timer hardware was first modelled.
+// Periods for the 7,670,453 Hz clock (timer A counts every 144 clocks, timer B every 2,304),
+// computed in single precision and truncated.
 void sound_init(void) {
     for (int n = 0; n < 1024; n++)
         fm_timera_tab[n] = (int32_t)((float)(72 * (1024 - n)) / 3.8352268f);
