@@ -1,0 +1,55 @@
+// Test support for the VDP suites: doubles of the 68000 and machine calls that the video
+// library makes, a frame buffer, port helpers that set scenes up as a program would, and PNG
+// output of the rendered picture.
+#ifndef TRALVIN_TESTS_VDP_FIXTURE_H
+#define TRALVIN_TESTS_VDP_FIXTURE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "video/render.h"
+#include "video/vdp.h"
+
+// What the doubles saw and what they answer.
+extern std::vector<unsigned> irq_calls;         // levels passed to m68k_set_irq
+extern std::vector<uint16_t> irq_regs_at_call;  // reg[0] << 8 | reg[1] when each call came
+extern int cycles_run_value;                    // m68k_cycles_run's answer
+extern std::vector<uint32_t> dma_reads;         // addresses passed to vdp_dma_r
+uint16_t dma_word(uint32_t address);            // the double's 68000-space contents
+
+// Frame buffer of the front end's shape: 1024 x 512, pitch 2048.
+extern uint8_t test_fb[1024 * 512 * 4];
+
+// Power-on state as the machine sets it up: frame buffer, pixfmt 7, render_init, resets.
+void vdp_power_on(int depth = 16, int remap = 1);
+
+// Port-level helpers, as a 68000 program drives the chip.
+void set_reg(unsigned r, unsigned v);
+void vram_write_at(uint16_t a);
+void cram_write_at(uint16_t a);
+void vsram_write_at(uint16_t a);
+void write_vram(uint16_t a, const std::vector<uint16_t>& words);
+void write_cram(unsigned entry, uint16_t bus_colour);
+void write_vsram(unsigned entry, uint16_t v);
+// A 4-bit pattern from eight rows of eight hex digits.
+void write_pattern(unsigned n, const char* const rows[8]);
+void fill_pattern(unsigned n, unsigned colour);
+void write_sprite(unsigned k, int x, int y, unsigned hcells, unsigned vcells, unsigned link,
+                  uint16_t attr);
+
+// Runs the frame scheduler's renderer calls for one frame, or for one line (its sprite list,
+// then the line).
+void render_frame(void);
+void render_one(int line);
+
+// 9-bit colour of a bus colour, and the frame-buffer pixel of picture (x, line).
+uint16_t colour9(uint16_t bus_colour);
+uint16_t fb_pixel16(int x, int line);
+// RGB565 of a 9-bit colour at intensity 0 shadow, 1 normal, 2 highlight.
+uint16_t rgb565(uint16_t c9, int intensity = 1);
+
+// Writes the visible picture (RGB565 frame buffer) as a PNG in the build tree; returns the path.
+std::string write_png(const std::string& name);
+
+#endif
