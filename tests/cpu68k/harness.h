@@ -1,0 +1,71 @@
+// Flat-memory test bench for the 68000 core: 16 MB of big-endian memory behind the bus
+// functions, program loading, reset and run, an access log and interrupt-acknowledge control.
+#ifndef TRALVIN_TESTS_CPU68K_HARNESS_H
+#define TRALVIN_TESTS_CPU68K_HARNESS_H
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "cpu68k/m68kcpu.h"
+
+// Where th_program points the vectors 2-63: vector v lands at TH_VECTOR_BASE + 4 * v, which
+// holds BRA.S to itself, so a test can tell which exception was taken from the pc.
+constexpr uint32_t TH_VECTOR_BASE = 0x3F000;
+constexpr uint32_t TH_STACK = 0x00FF0000;
+
+struct th_access {
+    uint32_t addr;   // as the core passed it (already masked)
+    int size;        // 8, 16 or 32
+    bool write;
+    uint32_t value;
+};
+
+typedef void (*th_write_hook_fn)(uint32_t addr, uint32_t value, int size);
+
+// Clears memory, the processor state, the log and the hooks; selects model 1-4.
+void th_init(int model = 1);
+// Clears only the processor state (fast; memory stays), selecting model 1-4.
+void th_clear_cpu(int model = 1);
+
+void th_load(uint32_t addr, std::initializer_list<uint16_t> words);
+void th_load_bytes(uint32_t addr, const uint8_t* data, size_t n);
+bool th_load_file(const std::string& path, uint32_t addr = 0);
+
+void th_poke_8(uint32_t addr, uint32_t v);
+void th_poke_16(uint32_t addr, uint32_t v);
+void th_poke_32(uint32_t addr, uint32_t v);
+uint32_t th_peek_8(uint32_t addr);
+uint32_t th_peek_16(uint32_t addr);
+uint32_t th_peek_32(uint32_t addr);
+
+// Reset vectors (SP, PC), vectors 2-63 to their BRA.S traps, the words at pc, then a reset.
+void th_program(uint32_t pc, std::initializer_list<uint16_t> words, uint32_t sp = TH_STACK);
+void th_vectors(uint32_t sp, uint32_t pc);
+void th_reset();
+int th_run(int budget);
+
+// The exception vector whose trap the pc sits on, or -1.
+int th_vector_taken();
+
+// Access log: every bus access the core makes, fetches included, while logging is on.
+void th_log_on();
+void th_log_off();
+std::vector<th_access>& th_log();
+
+// Interrupt acknowledge: the answer to give (-1 autovector by default) and the levels asked.
+extern int th_ack_answer;
+std::vector<int>& th_acks();
+
+// Called after every write with the address, value and size (e.g. to raise an interrupt from
+// inside an instruction).
+extern th_write_hook_fn th_write_hook;
+
+// Register shorthands.
+uint32_t th_d(int n);
+uint32_t th_a(int n);
+uint32_t th_pc();
+uint32_t th_sr();
+
+#endif
