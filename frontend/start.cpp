@@ -1,0 +1,152 @@
+// Program start and shutdown: host set-up, the frame buffer, the command line with its one
+// emulation run, and the release of everything at the end.
+#include "frontend/start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
+
+#include "core/loadrom.h"
+#include "core/system.h"
+#include "frontend/audio.h"
+#include "frontend/input.h"
+#include "frontend/run.h"
+#include "video/render.h"
+
+project_state project1;
+rtg_pixmap* rtgbitmap[2];
+
+static int host_opened = 0;
+
+void frontend_reset(void)
+{
+    project1 = project_state{};
+    rtgbitmap[0] = rtgbitmap[1] = nullptr;
+    host_opened = 0;
+    run_reset_state();
+    audio_reset_state();
+    input_reset_state();
+    video_reset_state();
+}
+
+// The renderer draws 1024 x 512 pixels of 16 bits; the picture starts at column 32.
+static int frame_buffer_setup(void)
+{
+    bitmap = frame_bitmap{};
+    bitmap.data = static_cast<uint8_t*>(std::calloc(1, 1024 * 512 * 2));
+    if (!bitmap.data) return 0;
+    bitmap.width = 1024;
+    bitmap.height = 512;
+    bitmap.depth = 16;
+    bitmap.pitch = 2048;
+    bitmap.bytes_per_pixel = 2;
+    bitmap.remap = 1;
+    bitmap.viewport.x = 32;
+    bitmap.viewport.y = 0;
+    bitmap.viewport.w = 256;
+    bitmap.viewport.h = 224;
+    // The blitter's view of it: rows of 1024 pixels in the renderer's byte order.
+    rtg_pixmap* p = RTG_AllocBitMap(320, 240, RTG_RGB16PC, 1, 0);
+    if (!p) return 0;
+    std::free(p->pixels);
+    p->pixels = bitmap.data;
+    p->width = 1024;
+    p->height = 512;
+    rtgbitmap[1] = p;
+    return 1;
+}
+
+int InitSystem(void)
+{
+    const char* why = "";
+    if (!host_open(&why)) {
+        std::string m = std::string("tralvin: cannot open the display: ") + why;
+        CleanUp(m.c_str());
+        return 1;
+    }
+    host_opened = 1;
+    host_break_install();
+    if (!frame_buffer_setup()) {
+        CleanUp("tralvin: out of memory for the frame buffer");
+        return 1;
+    }
+    project1.win_height = 240;
+    project1.win_width = 320;
+    project1.win_top = 0;
+    project1.reinit = 1;
+    project1.win_left = 0;
+    OpenAHI();
+    InitTimer();
+    InitDynamicSample(0);
+    InitDynamicSample(1);
+    dbsignal = host_signal_alloc();
+    return 0;
+}
+
+void CleanUp(const char* message)
+{
+    if (message) std::printf("%s\n", message);
+    CloseTimer();
+    for (int c = 0; c < 10; c++) StopChannel(c);
+    CloseAHI();
+    host_signal_free(dbsignal);
+    dbsignal = -1;
+    system_shutdown();
+    std::free(bitmap.data);
+    bitmap.data = nullptr;
+    if (rtgbitmap[1]) {
+        std::free(rtgbitmap[1]);
+        rtgbitmap[1] = nullptr;
+    }
+    project1.rom_path.clear();
+    project1.rom_path.shrink_to_fit();
+    if (host_opened) host_close();
+    host_opened = 0;
+}
+
+static void load_command_line_rom(const char* path)
+{
+    if (access(path, F_OK) != 0) {
+        std::printf("The file could not be accessed!\n");
+        project1.rom_loaded = 0;
+    } else if (!load_rom(path)) {
+        std::printf("The file selected seems to be corrupted!\n");
+        project1.rom_loaded = 0;
+    } else {
+        project1.rom_loaded = 1;
+    }
+}
+
+static void command_line_switch(const char* word)
+{
+    if (strcasecmp(word, "-velmora") == 0) {
+        project1.launcher_mode = 1;
+    } else if (strcasecmp(word, "-overlay") == 0) {
+        project1.overlay = 1;
+    } else if (strcasecmp(word, "-winplay") == 0) {
+        project1.overlay = 1;
+        project1.winplay = 1;
+    }
+}
+
+int tralvin_main(int argc, char** argv)
+{
+    if (argc < 2) {
+        // The cartridge picker is not part of this program yet.
+        std::printf("usage: %s CARTRIDGE [-overlay] [-winplay]\n", "tralvin");
+        return 0;
+    }
+    int status = InitSystem();
+    if (status != 0) return status;
+    project1.gui_mode = 0;
+    load_command_line_rom(argv[1]);
+    for (int i = 2; i < argc; i++) command_line_switch(argv[i]);
+    if (project1.rom_loaded == 1) {
+        project1.rom_path = argv[1];
+        StartPCE_Func();
+    }
+    CleanUp(nullptr);
+    return 0;
+}
