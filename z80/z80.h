@@ -5,10 +5,30 @@
 
 #include <cstdint>
 
-struct z80_daisy_entry;
+// A device of an interrupt daisy chain; a table handed to z80_reset is an array of these
+// ended by an entry whose param is -1.
+struct z80_daisy_entry {
+    void (*reset_fn)(int param);  // may be null
+    int (*entry_fn)(int param);   // gives the device's interrupt vector
+    void (*reti_fn)(int param);   // told that RETI ended the device's service
+    int32_t param;
+};
 
-void z80_reset(void* daisy);
-int z80_execute(int cycles);
+// Register codes of z80_get_reg and z80_set_reg. Codes -2 and below name the stack words
+// SP, SP + 2, ... (-2 is the word at SP).
+enum {
+    Z80_PREV_PC = -1,
+    Z80_PC = 1, Z80_SP, Z80_AF, Z80_BC, Z80_DE, Z80_HL, Z80_IX, Z80_IY,
+    Z80_AF2, Z80_BC2, Z80_DE2, Z80_HL2,
+    Z80_R, Z80_I, Z80_IM, Z80_IFF1, Z80_IFF2, Z80_HALT, Z80_NMI_STATE, Z80_IRQ_STATE,
+    Z80_DC0, Z80_DC1, Z80_DC2, Z80_DC3
+};
+
+// T-states left in the current run; only z80_end_timeslice changes it from outside.
+extern int32_t z80_ICount;
+
+void z80_reset(void* daisy);       // daisy: a z80_daisy_entry table, or null
+int z80_execute(int cycles);       // runs at least one instruction; returns T-states used
 void z80_burn(int cycles);
 void z80_end_timeslice(void);
 int z80_get_reg(int regnum);
@@ -17,6 +37,19 @@ void z80_set_irq_line(int irqline, int state);
 void z80_set_nmi_line(int state);
 void z80_set_irq_callback(int (*callback)(int irqline));
 void z80_exit(void);
+
+// Whole-state copies: get returns the record's size and copies it when dst is not null.
+int z80_get_context(void* dst);
+void z80_set_context(const void* src);
+
+// Cycle tables: 0 unprefixed, 1 CB, 2 ED, 3 DD/FD, 4 DD CB/FD CB, 5 extras of longer paths.
+const uint8_t* z80_get_cycle_table(unsigned index);
+void z80_set_cycle_table(unsigned index, const uint8_t* table);
+
+unsigned z80_get_pc(void);
+unsigned z80_get_sp(void);
+void z80_set_pc(unsigned value);
+void z80_set_sp(unsigned value);
 
 // Defined by whoever links the core.
 unsigned int cpu_readmem16(unsigned int address);

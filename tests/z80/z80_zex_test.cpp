@@ -1,0 +1,135 @@
+// Runs the CP/M instruction exercisers zexdoc and zexall on the Z80 core over a flat 64 KB
+// memory, with a BDOS shim for character and string output, and checks every group's verdict.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/z80/z80_test_bus.h"
+#include "z80/z80.h"
+
+namespace {
+
+std::string console;  // what the program printed so far
+bool finished;
+
+// The shim: CALL 5 jumps to 0xFE00, which signals the call with OUT (0),A and returns; a
+// jump to 0 (the program's exit) signals with OUT (1),A and halts.
+void bdos_port(unsigned port, unsigned) {
+    if ((port & 0xFF) == 1) {
+        finished = true;
+        z80_end_timeslice();
+        return;
+    }
+    unsigned c = z80_get_reg(Z80_BC) & 0xFF, de = z80_get_reg(Z80_DE);
+    if (c == 2) console += (char)(de & 0xFF);
+    if (c == 9)
+        for (unsigned a = de; tbus_mem[a & 0xFFFF] != '$'; a++) console += (char)tbus_mem[a & 0xFFFF];
+}
+
+bool load_com(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    tbus_clear();
+    size_t n = std::fread(tbus_mem + 0x100, 1, 0x10000 - 0x100, f);
+    std::fclose(f);
+    if (n == 0) return false;
+    const uint8_t warm[] = { 0xD3, 0x01, 0x76 };        // OUT (1),A; HALT
+    const uint8_t bdos_vec[] = { 0xC3, 0x00, 0xFE };    // JP 0xFE00 (word at 6 = stack top)
+    const uint8_t bdos[] = { 0xD3, 0x00, 0xC9 };        // OUT (0),A; RET
+    for (int i = 0; i < 3; i++) {
+        tbus_mem[i] = warm[i];
+        tbus_mem[5 + i] = bdos_vec[i];
+        tbus_mem[0xFE00 + i] = bdos[i];
+    }
+    tbus_port_write_hook = bdos_port;
+    return true;
+}
+
+struct group { std::string name, line; bool ok; };
+
+// Runs the program to its exit, printing each line as it completes; returns the group lines.
+std::vector<group> run_exerciser(const std::string& file) {
+    std::vector<group> groups;
+    std::string path = std::string(Z80_TESTDATA_DIR) + "/" + file;
+    if (!load_com(path)) {
+        ADD_FAILURE() << "cannot load " << path;
+        return groups;
+    }
+    z80_reset(nullptr);
+    z80_set_pc(0x100);
+    console.clear();
+    finished = false;
+    size_t shown = 0;
+    double cycles = 0;
+    while (!finished && cycles < 2e11) {
+        cycles += z80_execute(4000000);
+        size_t eol;
+        while ((eol = console.find('\n', shown)) != std::string::npos) {
+            std::string line = console.substr(shown, eol - shown);
+            shown = eol + 1;
+            line.erase(line.find_last_not_of("\r ") + 1);
+            line.erase(0, line.find_first_not_of("\r "));
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            // "<name>....  OK" or "<name>..  ERROR **** crc expected:... found:..."
+            size_t verdict = line.find("  ERROR");
+            bool ok = verdict == std::string::npos && line.size() > 4 &&
+                      line.compare(line.size() - 4, 4, "  OK") == 0;
+            if (ok) verdict = line.size() - 4;
+            if (verdict == std::string::npos) continue;
+            std::string name = line.substr(0, verdict);
+            name.erase(name.find_last_not_of('.') + 1);
+            groups.push_back({ name, line, ok });
+        }
+    }
+    EXPECT_TRUE(finished) << "the exerciser did not reach its exit";
+    EXPECT_NE(console.find("Tests complete"), std::string::npos);
+    std::printf("%.0f T-states\n", cycles);
+    return groups;
+}
+
+bool have_testdata(const char* file) {
+    std::string path = std::string(Z80_TESTDATA_DIR) + "/" + file;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+TEST(Z80Exerciser, ZexdocEveryGroupOk) {
+    if (!have_testdata("zexdoc.com"))
+        GTEST_SKIP() << "zexdoc.com not found in " << Z80_TESTDATA_DIR;
+    std::vector<group> groups = run_exerciser("zexdoc.com");
+    EXPECT_EQ(groups.size(), 67u);
+    for (const group& g : groups) EXPECT_TRUE(g.ok) << g.line;
+}
+
+// The groups where this core deliberately sets flag bits 5 and 3 otherwise than the chip:
+// CP takes them from the result, 16-bit ADD/ADC/SBC clear them, BIT takes them from the
+// masked value.
+TEST(Z80Exerciser, ZexallFailsOnlyTheUndocumentedFlagGroups) {
+    if (!have_testdata("zexall.com"))
+        GTEST_SKIP() << "zexall.com not found in " << Z80_TESTDATA_DIR;
+    const std::set<std::string> expected = {
+        "aluop a,nn",
+        "aluop a,<b,c,d,e,h,l,(hl),a>",
+        "aluop a,<ixh,ixl,iyh,iyl>",
+        "aluop a,(<ix,iy>+1)",
+        "add hl,<bc,de,hl,sp>",
+        "add ix,<bc,de,ix,sp>",
+        "add iy,<bc,de,iy,sp>",
+        "<adc,sbc> hl,<bc,de,hl,sp>",
+        "bit n,<b,c,d,e,h,l,(hl),a>",
+    };
+    std::vector<group> groups = run_exerciser("zexall.com");
+    EXPECT_EQ(groups.size(), 67u);
+    std::set<std::string> failed;
+    for (const group& g : groups)
+        if (!g.ok) failed.insert(g.name);
+    EXPECT_EQ(failed, expected);
+}
+
+}  // namespace
