@@ -531,12 +531,50 @@ void parse_satb(int y)
     object_index_count = static_cast<uint8_t>(n);
 }
 
-// Shared walk of the line's sprite list: the x = 0 masking rule, the per-line pixel budget
-// and the off-screen test. Calls draw(sprite, row inside the sprite) for each visible one.
-// The row is checked against the sprite's height because a sprite listed under one interlace
-// mode and drawn under the other would otherwise lie outside its cells.
-template <typename Draw>
-static inline void walk_sprites(int line, bool im2, Draw draw)
+static inline void draw_sprite_cell(uint8_t* dst, const uint8_t* src, unsigned attr_bits,
+                                    const uint8_t* table)
+{
+    for (unsigned k = 0; k < 8; k++)
+        dst[k] = table[dst[k] << 8 | (src[k] | attr_bits)];
+}
+
+// Pixel row r of a sprite whose left edge is at buffer position dst. Its cells come from the
+// cell table in the flip copy that the attribute names.
+static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* dst,
+                        const uint8_t* table)
+{
+    unsigned flips = (o.attr >> 11) & 3;
+    const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
+    unsigned attr_bits = (o.attr >> 9) & 0x70;
+    unsigned copy = o.attr & 0x1800u;
+    for (unsigned c = 0; c < w / 8; c++, dst += 8) {
+        unsigned q = ((o.attr & 0x7FFu) + cells[c]) & 0x7FF;
+        draw_sprite_cell(dst, &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], attr_bits, table);
+    }
+}
+
+// Interlace mode 2: 16-row cells of pattern pairs, the field's row of each.
+static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8_t* dst,
+                            const uint8_t* table)
+{
+    unsigned flips = (o.attr >> 11) & 3;
+    const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
+    unsigned attr_bits = (o.attr >> 9) & 0x70;
+    unsigned copy = (o.attr & 0x1800u) << 6;
+    unsigned row = (r & 7) * 2 + odd_frame();
+    unsigned flip_half = (o.attr & 0x1000) ? 0x40 : 0;
+    for (unsigned c = 0; c < w / 8; c++, dst += 8) {
+        unsigned pair = ((o.attr & 0x3FFu) + cells[c]) & 0x3FF;
+        draw_sprite_cell(dst, &bg_pattern_cache[(pair << 7 | copy | row << 3) ^ flip_half],
+                         attr_bits, table);
+    }
+}
+
+// The line's sprites in list order, under the line's limits: a sprite at x = 0 after one
+// elsewhere hides the rest of the line, and once the widths listed so far pass the line's
+// pixel budget nothing more is drawn. The row is checked against the sprite's height because
+// a sprite listed under one interlace mode and drawn under the other lies outside its cells.
+static void draw_objects(int line, uint8_t* buf, const uint8_t* table, bool im2)
 {
     const bool h40 = reg[12] & 1;
     const unsigned budget = h40 ? 320 : 256, right = h40 ? 448 : 384;
@@ -561,49 +599,22 @@ static inline void walk_sprites(int line, bool im2, Draw draw)
         unsigned r = static_cast<unsigned>(line) + 128 - ypos;
         if (r >= sizetab[o.size & 3])
             continue;
-        draw(o, x, w, r);
+        uint8_t* dst = buf + 32 + x - 128;
+        if (im2)
+            draw_sprite_im2(o, w, r, dst, table);
+        else
+            draw_sprite(o, w, r, dst, table);
     }
-}
-
-static inline void draw_sprite_cell(uint8_t* dst, const uint8_t* src, unsigned attr_bits,
-                                    const uint8_t* table)
-{
-    for (unsigned k = 0; k < 8; k++)
-        dst[k] = table[dst[k] << 8 | (src[k] | attr_bits)];
 }
 
 void render_obj(int line, uint8_t* buf, const uint8_t* table)
 {
-    walk_sprites(line, false, [&](const object_entry& o, unsigned x, unsigned w, unsigned r) {
-        unsigned flips = (o.attr >> 11) & 3;
-        const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
-        unsigned attr_bits = (o.attr >> 9) & 0x70;
-        unsigned copy = o.attr & 0x1800u;
-        uint8_t* dst = buf + 32 + x - 128;
-        for (unsigned c = 0; c < w / 8; c++, dst += 8) {
-            unsigned q = ((o.attr & 0x7FFu) + cells[c]) & 0x7FF;
-            draw_sprite_cell(dst, &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], attr_bits,
-                             table);
-        }
-    });
+    draw_objects(line, buf, table, false);
 }
 
 void render_obj_im2(int line, uint8_t* buf, const uint8_t* table)
 {
-    walk_sprites(line, true, [&](const object_entry& o, unsigned x, unsigned w, unsigned r) {
-        unsigned flips = (o.attr >> 11) & 3;
-        const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
-        unsigned attr_bits = (o.attr >> 9) & 0x70;
-        unsigned copy = (o.attr & 0x1800u) << 6;
-        unsigned row = (r & 7) * 2 + odd_frame();
-        unsigned flip_half = (o.attr & 0x1000) ? 0x40 : 0;
-        uint8_t* dst = buf + 32 + x - 128;
-        for (unsigned c = 0; c < w / 8; c++, dst += 8) {
-            unsigned pair = ((o.attr & 0x3FFu) + cells[c]) & 0x3FF;
-            unsigned off = (pair << 7 | copy | row << 3) ^ flip_half;
-            draw_sprite_cell(dst, &bg_pattern_cache[off], attr_bits, table);
-        }
-    });
+    draw_objects(line, buf, table, true);
 }
 
 // ======================= Life cycle and the line =======================

@@ -77,6 +77,19 @@ TEST(VdpDma, BusTransferToCramConvertsEachWord)
     EXPECT_EQ(pixel_16[0x41], rgb565(colour9(w0)));
 }
 
+TEST(VdpDma, BusTransferToVsram)
+{
+    vdp_power_on();
+    dma_setup(3, 0x00, 0x08, 0x7F, 2);      // source 0xFE1000
+    dma_command(5, 0x0004);
+    ASSERT_EQ(dma_reads.size(), 3u);
+    EXPECT_EQ(dma_reads[0], 0xFE1000u);
+    EXPECT_EQ(vsram[2], dma_word(0xFE1000));
+    EXPECT_EQ(vsram[4], dma_word(0xFE1004));
+    EXPECT_EQ(reg[21], 0x03);
+    EXPECT_EQ(reg[22], 0x08);
+}
+
 TEST(VdpDma, DisabledDmaIsAnOrdinaryCommand)
 {
     vdp_power_on();

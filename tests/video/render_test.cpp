@@ -271,6 +271,26 @@ TEST(VdpRender, WindowOnTheLeftAndTop)
     }
 }
 
+// A scroll of 16 moves whole two-cell columns; a scroll of 1 shows a 1-pixel sliver of the
+// column to the left at the screen's left edge.
+TEST(VdpRender, HorizontalScrollByOneAndBySixteen)
+{
+    load_scene_basics(false);
+    // Plane B, 64 cells wide: cell column c holds solid colour (c & 7) + 1.
+    write_plane(plane_b, [](unsigned cx, unsigned) -> uint16_t {
+        return static_cast<uint16_t>((P_SPRITE + (cx & 7)) | pal(1));
+    });
+    write_vram(hscroll, {0, 16});
+    render_one(0);
+    EXPECT_EQ(fb_pixel16(0, 0), expect_pixel(0x17));     // plane x 496: cell 62
+    EXPECT_EQ(fb_pixel16(16, 0), expect_pixel(0x11));    // plane x 0
+    write_vram(hscroll, {0, 1});
+    render_one(0);
+    EXPECT_EQ(fb_pixel16(0, 0), expect_pixel(0x18));     // plane x 511: cell 63
+    EXPECT_EQ(fb_pixel16(1, 0), expect_pixel(0x11));
+    EXPECT_EQ(fb_pixel16(9, 0), expect_pixel(0x12));
+}
+
 TEST(VdpRender, WindowRegisterSplits)
 {
     struct split_case {
@@ -428,6 +448,26 @@ TEST(VdpRender, SpriteParseLimits)
     parse_satb(100 + 128);
     EXPECT_EQ(object_index_count, 1);
     EXPECT_EQ(object_info[0].xpos, 100 + 128);
+}
+
+TEST(VdpRender, SpriteLineLimitIn32CellMode)
+{
+    load_scene_basics(false);
+    for (unsigned k = 0; k < 17; k++)
+        write_sprite(k, 10 * static_cast<int>(k), 20, 1, 1, k < 16 ? k + 1 : 0, P_SPRITE);
+    status = 0;
+    parse_satb(20 + 128);
+    EXPECT_EQ(object_index_count, 16);
+    EXPECT_EQ(status & 0x40, 0x40);
+    EXPECT_EQ(object_info[15].xpos, 150 + 128);
+    status = 0;
+    // Listing the 16th is what sets the bit: with the 16th and 17th moved away, 15 are
+    // listed and the bit stays clear.
+    write_sprite(15, 150, 60, 1, 1, 16, P_SPRITE);
+    write_sprite(16, 160, 60, 1, 1, 0, P_SPRITE);
+    parse_satb(20 + 128);
+    EXPECT_EQ(object_index_count, 15);
+    EXPECT_EQ(status & 0x40, 0);
 }
 
 TEST(VdpRender, SpriteVerticalCoverage)
