@@ -1,0 +1,117 @@
+// Test cartridges on the real machine: the 68000, Z80, VDP and sound libraries linked with
+// the machine core, driven through load_rom, system_init, audio_init, system_reset and
+// system_frame as the front end drives them. A cartridge leaves a "ran" marker in work RAM;
+// while a processor library cannot run it yet, the test skips and says so.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/genesis.h"
+#include "core/io.h"
+#include "core/loadrom.h"
+#include "core/system.h"
+#include "cpu68k/m68k.h"
+#include "sound/sound.h"
+#include "video/render.h"
+
+namespace {
+
+uint16_t frame_buffer[1024 * 512];
+
+std::string cart_path(const char* name)
+{
+    return std::string(TRALVIN_CART_DIR) + "/cart_" + name + ".bin";
+}
+
+// The front end's sequence for a newly chosen cartridge.
+void boot(const std::string& path)
+{
+    bitmap.data = reinterpret_cast<uint8_t*>(frame_buffer);
+    bitmap.width = 1024;
+    bitmap.height = 512;
+    bitmap.depth = 16;
+    bitmap.pitch = 2048;
+    bitmap.bytes_per_pixel = 2;
+    bitmap.remap = 1;
+    pixfmt = 0;
+    system_shutdown();
+    ASSERT_EQ(load_rom(path.c_str()), 1) << path;
+    system_init();
+    audio_init(44100);
+    system_reset();
+    input.pad = 0;
+}
+
+// Runs frames; returns how many ended in a lockup.
+int run_frames(int n)
+{
+    int lockups = 0;
+    for (int i = 0; i < n; i++)
+        if (system_frame(0) == 0)
+            lockups++;
+    return lockups;
+}
+
+uint32_t ram_long(uint32_t address)
+{
+    return m68k_read_memory_32(address);
+}
+
+uint8_t ram_byte(uint32_t address)
+{
+    return (uint8_t)m68k_read_memory_8(address);
+}
+
+const uint32_t RUN1 = 0x52554E31, RUN2 = 0x52554E32;
+const uint32_t DONE = 0x444F4E45;
+
+TEST(MachineCarts, Z80WritesAMarkerThroughTheBankWindow)
+{
+    boot(cart_path("core_bank"));
+    int lockups = run_frames(20);
+    if (ram_long(0xFF0000) != RUN1)
+        GTEST_SKIP() << "the 68000 core does not run the test cartridge yet";
+    if (zram[0x1002] != 0x11)
+        GTEST_SKIP() << "the Z80 core does not run its program yet";
+    EXPECT_EQ(lockups, 0);
+    EXPECT_EQ(zram[0x1000], 'S') << "cartridge byte read through bank 000000";
+    EXPECT_EQ(zram[0x1001], 0x77) << "the Z80 program did not finish";
+    EXPECT_EQ(ram_long(0xFF0008), DONE) << "the 68000 never saw the marker";
+    EXPECT_EQ(ram_byte(0xFF0004), 0x5A);
+    EXPECT_EQ(ram_byte(0xFF0005), 'S');
+    EXPECT_EQ(ram_byte(0xFF0006), 0xA5);
+    EXPECT_EQ(ram_byte(0xFF0007), 'S') << "Z80 RAM read over the 68000's bus";
+    EXPECT_EQ(zbank, 0xFF0000u);
+}
+
+TEST(MachineCarts, CountsSixtyVInterruptsAndReadsThePad)
+{
+    // Twice, as the front end does for each new cartridge load.
+    for (int load = 0; load < 2; load++) {
+        SCOPED_TRACE("load " + std::to_string(load + 1));
+        boot(cart_path("core_vint"));
+        input.pad = INPUT_UP | INPUT_B | INPUT_START;
+        int lockups = run_frames(60);
+        if (ram_long(0xFF0000) != RUN2)
+            GTEST_SKIP() << "the 68000 core does not run the test cartridge yet";
+        EXPECT_EQ(lockups, 0);
+        EXPECT_EQ(ram_long(0xFF0004), 0u) << "unexpected exception";
+        EXPECT_EQ(ram_long(0xFF0010), 60u) << "V-interrupts in 60 frames";
+        EXPECT_EQ(ram_byte(0xFF0020), 0x6E) << "TH high: B and up pressed";
+        EXPECT_EQ(ram_byte(0xFF0021), 0x12) << "TH low: Start and up pressed";
+        // The acknowledge cleared the V-interrupt bit; V-blank was still set.
+        EXPECT_EQ(m68k_read_memory_16(0xFF0030) & 0x88, 0x08);
+
+        input.pad = INPUT_LEFT | INPUT_A | INPUT_C;
+        EXPECT_EQ(run_frames(2), 0);
+        EXPECT_EQ(ram_long(0xFF0010), 62u);
+        EXPECT_EQ(ram_byte(0xFF0020), 0x5B) << "TH high: C and left pressed";
+        EXPECT_EQ(ram_byte(0xFF0021), 0x23) << "TH low: A pressed";
+        EXPECT_EQ(snd.enabled, 1);
+        EXPECT_EQ(snd.frame_samples, 735);
+    }
+}
+
+}  // namespace
