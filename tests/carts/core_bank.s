@@ -65,3 +65,7 @@ z80_prog:
         .incbin "core_bank_z80.bin"
 z80_prog_end:
         .even
+
+| An image of whole kilobytes: an odd count of 512-byte units would make the loader take
+| it for an interleaved copier image.
+        .balign 1024, 0

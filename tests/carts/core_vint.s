@@ -48,3 +48,7 @@ vint:
 trap_default:
         move.l  #0x54524150,trapped
 1:      bra.s   1b
+
+| An image of whole kilobytes: an odd count of 512-byte units would make the loader take
+| it for an interleaved copier image.
+        .balign 1024, 0
