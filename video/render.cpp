@@ -39,12 +39,6 @@ static const uint64_t atex_table[8] = {
     0x4040404040404040ull, 0x5050505050505050ull, 0x6060606060606060ull, 0x7070707070707070ull,
 };
 
-static inline uint16_t vram_word(unsigned a)
-{
-    a &= 0xFFFE;
-    return static_cast<uint16_t>(vram[a] << 8 | vram[a + 1]);
-}
-
 // ======================= Layer merge tables =======================
 
 static inline uint8_t clean(unsigned v)
@@ -318,8 +312,8 @@ void get_hscroll(int line, uint16_t* scroll_a, uint16_t* scroll_b)
     case 3: o = line * 4; break;
     default: break;
     }
-    *scroll_a = vram_word(hscb + o) & 0x3FF;
-    *scroll_b = vram_word(hscb + o + 2) & 0x3FF;
+    *scroll_a = vdp_vram_word(hscb + o) & 0x3FF;
+    *scroll_b = vdp_vram_word(hscb + o + 2) & 0x3FF;
 }
 
 static inline int screen_columns(void) { return (reg[12] & 1) ? 20 : 16; }
@@ -374,14 +368,14 @@ static inline void draw_cell_im2(uint8_t* dst, uint16_t entry, unsigned row)
 // Two cells: the pair of name-table entries at a, left cell first.
 static inline void draw_column(uint8_t* dst, unsigned a, unsigned row)
 {
-    draw_cell(dst, vram_word(a), row);
-    draw_cell(dst + 8, vram_word(a + 2), row);
+    draw_cell(dst, vdp_vram_word(a), row);
+    draw_cell(dst + 8, vdp_vram_word(a + 2), row);
 }
 
 static inline void draw_column_im2(uint8_t* dst, unsigned a, unsigned row)
 {
-    draw_cell_im2(dst, vram_word(a), row);
-    draw_cell_im2(dst + 8, vram_word(a + 2), row);
+    draw_cell_im2(dst, vdp_vram_word(a), row);
+    draw_cell_im2(dst + 8, vdp_vram_word(a + 2), row);
 }
 
 static inline unsigned cell_row_addr(unsigned base, unsigned y)
@@ -517,7 +511,7 @@ void parse_satb(int y)
         int p = im2_flag ? (yw >> 1) & 0x1FF : yw & 0x1FF;
         if (p <= y && y < p + sizetab[size & 3]) {
             unsigned a = (satb + (k << 3)) & 0xFFFF;
-            object_info[n] = {yw, vram_word(a + 6), vram_word(a + 4), size};
+            object_info[n] = {yw, vdp_vram_word(a + 6), vdp_vram_word(a + 4), size};
             if (++n == max_sprites) {
                 if (!vint_pending)
                     status |= 0x40;

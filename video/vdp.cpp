@@ -133,12 +133,6 @@ static unsigned dma_length(void)
     return n ? n : 0x10000;
 }
 
-static inline uint16_t vram_word(uint16_t a)
-{
-    a &= 0xFFFE;
-    return static_cast<uint16_t>(vram[a] << 8 | vram[a + 1]);
-}
-
 // A changed VRAM byte marks its pattern row so that the renderer decodes it again before the
 // next line; each pattern is listed once.
 static inline void mark_dirty(uint16_t a)
@@ -167,7 +161,7 @@ static uint16_t vram_w(uint16_t d)
         sat[i] = static_cast<uint8_t>(d >> 8);
         sat[i + 1] = static_cast<uint8_t>(d);
     }
-    if (vram_word(a) != d) {
+    if (vdp_vram_word(a) != d) {
         vram[a] = static_cast<uint8_t>(d >> 8);
         vram[a + 1] = static_cast<uint8_t>(d);
         mark_dirty(a);
@@ -225,7 +219,7 @@ uint16_t vdp_data_r(void)
     uint16_t v = 0;
     pending = 0;
     switch (code & 0x0F) {
-    case 0: v = vram_word(addr); break;
+    case 0: v = vdp_vram_word(addr); break;
     case 4: v = vsram[(addr >> 1) & 0x3F]; break;
     case 8: {
         uint16_t c = cram[(addr >> 1) & 0x3F];

@@ -35,6 +35,13 @@ extern uint16_t cram[0x40];     // 9-bit colours: red bits 6-8, green 3-5, blue 
 extern uint16_t vsram[0x40];    // entries 2k / 2k + 1: plane A / B scroll of two-cell column k
 extern uint8_t sat[0x400];      // sprite-table cache, as written through the data port
 
+// The VRAM word at address a (bit 0 ignored), high byte at the even address.
+inline uint16_t vdp_vram_word(unsigned a)
+{
+    a &= 0xFFFE;
+    return static_cast<uint16_t>(vram[a] << 8 | vram[a + 1]);
+}
+
 extern uint16_t addr;           // access address, wraps at 16 bits
 extern uint16_t addr_latch;     // address bits 14-15 of the last command's second word
 extern uint8_t code;            // access code CD5-CD0
