@@ -11,6 +11,7 @@ static std::vector<th_access> th_accesses;
 static std::vector<int> th_ack_levels;
 
 int th_ack_answer = -1;
+uint32_t th_read_junk_bits = 0;
 th_write_hook_fn th_write_hook = nullptr;
 
 static inline uint32_t th_m(uint32_t a) { return a & 0xFFFFFF; }
@@ -39,7 +40,7 @@ unsigned int m68k_read_memory_16(unsigned int a)
 {
     uint32_t v = th_peek_16(a);
     th_note(a, 16, false, v);
-    return v;
+    return v | th_read_junk_bits;
 }
 
 unsigned int m68k_read_memory_32(unsigned int a)
@@ -83,6 +84,7 @@ void th_init(int model)
     th_ack_levels.clear();
     th_ack_answer = -1;
     th_write_hook = nullptr;
+    th_read_junk_bits = 0;
     th_clear_cpu(model);
 }
 

@@ -62,6 +62,10 @@ std::vector<int>& th_acks();
 // inside an instruction).
 extern th_write_hook_fn th_write_hook;
 
+// ORed into every 16-bit read the core makes: a bus that breaks its contract (reads must
+// return only the bits of their width). 0 normally.
+extern uint32_t th_read_junk_bits;
+
 // Register shorthands.
 uint32_t th_d(int n);
 uint32_t th_a(int n);
