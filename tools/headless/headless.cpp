@@ -146,10 +146,11 @@ bool check_cartridge(const std::string& path) {
     return true;
 }
 
-// The visible area of the frame buffer as 16-bit pixels, row after row.
+// The visible area of the frame buffer as 16-bit pixels, row after row: picture line n lies
+// at line n of the buffer, behind the renderer's left margin of x pixels (y is not used).
 const uint16_t* picture_row(int n) {
     const frame_viewport& v = bitmap.viewport;
-    const uint8_t* p = bitmap.data + (size_t)(v.y + n) * bitmap.pitch + (size_t)v.x * bitmap.bytes_per_pixel;
+    const uint8_t* p = bitmap.data + (size_t)n * bitmap.pitch + (size_t)v.x * bitmap.bytes_per_pixel;
     return reinterpret_cast<const uint16_t*>(p);
 }
 
