@@ -1,0 +1,112 @@
+// The command line: which words start which display, the messages for a cartridge that
+// cannot be had, the usage line without arguments, and the missing display.
+#include "tests/frontend/frontend_test_util.h"
+
+namespace {
+
+enum display_kind { NO_RUN, OWN_SCREEN, FULL_SCREEN_OVERLAY, WINDOW_PLAY };
+
+struct command_case {
+    const char* name;
+    std::vector<std::string> args;   // "CART" stands for an existing cartridge file
+    int load_result;
+    const char* printed;
+    display_kind display;
+};
+
+const command_case command_cases[] = {
+    {"path_only", {"CART"}, 1, "", OWN_SCREEN},
+    {"overlay", {"CART", "-overlay"}, 1, "", FULL_SCREEN_OVERLAY},
+    {"winplay_alone", {"CART", "-winplay"}, 1, "", WINDOW_PLAY},
+    {"winplay_in_capitals", {"CART", "-WINPLAY"}, 1, "", WINDOW_PLAY},
+    {"overlay_after_winplay", {"CART", "-winplay", "-overlay"}, 1, "", WINDOW_PLAY},
+    {"overlay_mixed_case", {"CART", "-OverLay"}, 1, "", FULL_SCREEN_OVERLAY},
+    {"unknown_words", {"CART", "-fast", "winplay", "--overlay"}, 1, "", OWN_SCREEN},
+    {"launcher_switch", {"CART", "-velmora"}, 1, "", OWN_SCREEN},
+    {"inaccessible_path", {"/nonexistent/dir/game.bin", "-winplay"}, 1, "The file could not be accessed!\n", NO_RUN},
+    {"file_does_not_load", {"CART", "-winplay"}, 0, "The file selected seems to be corrupted!\n", NO_RUN},
+};
+
+class CommandLine : public FrontendTest, public ::testing::WithParamInterface<command_case> {};
+
+TEST_P(CommandLine, StartsTheDisplayTheWordsAskFor)
+{
+    const command_case& c = GetParam();
+    md.load_result = c.load_result;
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a == "CART" ? cart : a);
+    std::string printed;
+    EXPECT_EQ(run_program(args, &printed), 0);
+    EXPECT_EQ(printed, c.printed);
+    bool ran = md.frames > 0;
+    EXPECT_EQ(ran, c.display != NO_RUN);
+    switch (c.display) {
+    case NO_RUN:
+        EXPECT_EQ(count_log("window_open"), 0);
+        EXPECT_EQ(project1.rom_loaded, 0);
+        break;
+    case OWN_SCREEN:
+        EXPECT_EQ(headless_log_matching("screen_open"), std::vector<std::string>{"screen_open 320x240x16"});
+        EXPECT_EQ(headless_log_matching("window_open"), std::vector<std::string>{"window_open 320x240+0+0 own"});
+        EXPECT_EQ(count_log("vlayer_create"), 0);
+        EXPECT_EQ(count_log("blank_pointer"), 1);
+        EXPECT_EQ(headless_last_picture().kind, "screen");
+        break;
+    case FULL_SCREEN_OVERLAY:
+        EXPECT_EQ(headless_log_matching("screen_open"), std::vector<std::string>{"screen_open 640x480x16"});
+        EXPECT_EQ(headless_log_matching("window_open"), std::vector<std::string>{"window_open 640x480+0+0 own"});
+        EXPECT_EQ(count_log("blank_pointer"), 1);
+        EXPECT_EQ(headless_last_picture().kind, "vlayer");
+        break;
+    case WINDOW_PLAY:
+        EXPECT_EQ(count_log("screen_open"), 0);
+        EXPECT_EQ(headless_log_matching("window_open"), std::vector<std::string>{"window_open 320x240+0+0 pub"});
+        EXPECT_EQ(count_log("blank_pointer"), 0);
+        EXPECT_EQ(headless_last_picture().kind, "vlayer");
+        EXPECT_EQ(project1.winplay, 1);
+        break;
+    }
+    if (c.display != NO_RUN) {
+        EXPECT_EQ(pixfmt, 7);
+        EXPECT_EQ(md.loaded, (std::vector<std::string>{cart, cart}));
+    }
+    // Shutdown always reaches the machine and closes the host.
+    EXPECT_EQ(md.calls.back(), "system_shutdown");
+    EXPECT_EQ(headless_log().back(), "close");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(command_cases),
+                         [](const ::testing::TestParamInfo<command_case>& i) { return std::string(i.param.name); });
+
+TEST_F(FrontendTest, NoArgumentPrintsOneUsageLineAndOpensNothing)
+{
+    std::string printed;
+    EXPECT_EQ(run_program({}, &printed), 0);
+    EXPECT_EQ(printed, "usage: tralvin CARTRIDGE [-overlay] [-winplay]\n");
+    EXPECT_TRUE(headless_log().empty());
+    EXPECT_TRUE(md.calls.empty());
+}
+
+TEST_F(FrontendTest, NoDisplayPrintsOneLineAndEndsWithStatusOne)
+{
+    headless_fail_display(1);
+    std::string printed;
+    EXPECT_EQ(run_program({cart, "-winplay"}, &printed), 1);
+    EXPECT_EQ(printed, "tralvin: cannot open the display: no display\n");
+    EXPECT_EQ(md.frames, 0);
+    EXPECT_EQ(count_log("close"), 0);
+}
+
+TEST_F(FrontendTest, LongPathIsKeptWhole)
+{
+    std::string dir = ::testing::TempDir() + "frontend_long";
+    for (int level = 0; level < 3; level++) dir += "/" + std::string(200, static_cast<char>('a' + level));
+    std::string path = dir + "/game.bin";
+    // A path far beyond 500 bytes, through a real directory so that the access test passes.
+    ASSERT_EQ(system(("mkdir -p '" + dir + "' && cp '" + cart + "' '" + path + "'").c_str()), 0);
+    EXPECT_EQ(run_program({path}), 0);
+    EXPECT_EQ(md.loaded, (std::vector<std::string>{path, path}));
+    EXPECT_EQ(system(("rm -rf '" + ::testing::TempDir() + "frontend_long'").c_str()), 0);
+}
+
+}  // namespace
