@@ -20,7 +20,7 @@ void run_frame(bool vblank)
     }
 }
 
-TEST(Carts, NopBraLoopIsInterruptedAndReturns)
+TEST(Cpu68kCarts, NopBraLoopIsInterruptedAndReturns)
 {
     th_init(1);
     ASSERT_TRUE(th_load_file(cart("m68k_nopbra"))) << cart("m68k_nopbra");

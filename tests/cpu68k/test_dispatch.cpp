@@ -50,7 +50,7 @@ std::vector<uint32_t> opcodes_of(const m68ki_opcode_entry& e)
     return out;
 }
 
-struct Dispatch : ::testing::Test {
+struct Cpu68kDispatch : ::testing::Test {
     void SetUp() override
     {
         th_init(1);
@@ -58,7 +58,7 @@ struct Dispatch : ::testing::Test {
     }
 };
 
-TEST_F(Dispatch, ListIsGroupedByMaskAndTerminated)
+TEST_F(Cpu68kDispatch, ListIsGroupedByMaskAndTerminated)
 {
     const uint32_t order[] = {0, 0xFF00, 0xF1F8, 0xFFF0, 0xF1FF, 0xFFF8, 0xFFFF};
     auto rank = [&](uint32_t m) {
@@ -80,7 +80,7 @@ TEST_F(Dispatch, ListIsGroupedByMaskAndTerminated)
 }
 
 // Every one of the 65,536 opcodes reaches the entry that the groups, applied in order, give it.
-TEST_F(Dispatch, EveryOpcodeReachesTheEntryItsGroupsGive)
+TEST_F(Cpu68kDispatch, EveryOpcodeReachesTheEntryItsGroupsGive)
 {
     std::vector<const m68ki_opcode_entry*> owner(0x10000, nullptr);
     for (unsigned i = 0; i < m68k_opcode_handler_count; i++)
@@ -110,7 +110,7 @@ TEST_F(Dispatch, EveryOpcodeReachesTheEntryItsGroupsGive)
     }
 }
 
-TEST_F(Dispatch, OverrideExamples)
+TEST_F(Cpu68kDispatch, OverrideExamples)
 {
     struct Case { uint32_t op; const char* name; };
     const Case cases[] = {
@@ -130,7 +130,7 @@ TEST_F(Dispatch, OverrideExamples)
 }
 
 // Examples served by the other instruction families; checked once those entries exist.
-TEST_F(Dispatch, FamilyOverrideExamples)
+TEST_F(Cpu68kDispatch, FamilyOverrideExamples)
 {
     struct Case { uint32_t op; const char* name; };
     const Case cases[] = {
@@ -152,7 +152,7 @@ TEST_F(Dispatch, FamilyOverrideExamples)
         GTEST_SKIP() << missing << " of the example handlers are not written yet";
 }
 
-TEST_F(Dispatch, ShiftImmediateCycles)
+TEST_F(Cpu68kDispatch, ShiftImmediateCycles)
 {
     if (!entry_named("m68k_op_lsl_8_s") || !entry_named("m68k_op_lsl_32_s") || !entry_named("m68k_op_asr_16_s"))
         GTEST_SKIP() << "the shift family is not written yet";
@@ -164,7 +164,7 @@ TEST_F(Dispatch, ShiftImmediateCycles)
 }
 
 // 0x4AFC and an unclaimed opcode both cost exactly the illegal-instruction exception.
-TEST_F(Dispatch, IllegalCostsTheException)
+TEST_F(Cpu68kDispatch, IllegalCostsTheException)
 {
     const int cost[] = {34, 38, 20, 20};
     for (int model = 1; model <= 4; model++) {
@@ -178,7 +178,7 @@ TEST_F(Dispatch, IllegalCostsTheException)
 }
 
 // A bus that answers with junk above 16 bits cannot make the fetch index past the tables.
-TEST_F(Dispatch, OpcodeWordIsMaskedTo16Bits)
+TEST_F(Cpu68kDispatch, OpcodeWordIsMaskedTo16Bits)
 {
     th_program(PROG, {0x4E71, 0x4E71});
     th_read_junk_bits = 0xABCD0000;
@@ -232,7 +232,7 @@ LaterModel later_model()
     return lm;
 }
 
-TEST_F(Dispatch, LaterModelEntriesAndOpcodes)
+TEST_F(Cpu68kDispatch, LaterModelEntriesAndOpcodes)
 {
     LaterModel lm = later_model();
     EXPECT_EQ(lm.handlers.size(), 223u);
@@ -294,10 +294,10 @@ void check_gating(int model)
     EXPECT_EQ(checked, model == 1 ? 3139 : 3139 - 129);
 }
 
-TEST_F(Dispatch, LaterModelOpcodesRaiseTheirExceptionOnThe68000) { check_gating(1); }
-TEST_F(Dispatch, Opcodes020RaiseTheirExceptionOnThe68010) { check_gating(2); }
+TEST_F(Cpu68kDispatch, LaterModelOpcodesRaiseTheirExceptionOnThe68000) { check_gating(1); }
+TEST_F(Cpu68kDispatch, Opcodes020RaiseTheirExceptionOnThe68010) { check_gating(2); }
 
-TEST_F(Dispatch, CoprocessorStubsDoNothingOnThe020Class)
+TEST_F(Cpu68kDispatch, CoprocessorStubsDoNothingOnThe020Class)
 {
     for (int model = 3; model <= 4; model++) {
         th_init(model);
@@ -310,7 +310,7 @@ TEST_F(Dispatch, CoprocessorStubsDoNothingOnThe020Class)
     }
 }
 
-TEST_F(Dispatch, BreakpointIsIllegalOnEveryModel)
+TEST_F(Cpu68kDispatch, BreakpointIsIllegalOnEveryModel)
 {
     const int cost[] = {34, 38, 20, 20};
     for (int model = 1; model <= 4; model++) {

@@ -14,20 +14,20 @@ namespace {
 constexpr uint16_t NOP = 0x4E71, BRA_SELF = 0x60FE, ILLEGAL = 0x4AFC;
 constexpr uint32_t PROG = 0x1000;
 
-struct Engine : ::testing::Test {
+struct Cpu68kEngine : ::testing::Test {
     void SetUp() override { th_init(1); }
 };
 
 // ---- budgets and time slices --------------------------------------------------------------
 
-TEST_F(Engine, BudgetZeroStillRunsOneInstruction)
+TEST_F(Cpu68kEngine, BudgetZeroStillRunsOneInstruction)
 {
     th_program(PROG, {NOP, NOP});
     EXPECT_EQ(th_run(0), 4);
     EXPECT_EQ(th_pc(), PROG + 2);
 }
 
-TEST_F(Engine, ThreeNopsExhaustBudgetOfTen)
+TEST_F(Cpu68kEngine, ThreeNopsExhaustBudgetOfTen)
 {
     th_program(PROG, {NOP, NOP, NOP, NOP});
     EXPECT_EQ(th_run(10), 12);
@@ -37,14 +37,14 @@ TEST_F(Engine, ThreeNopsExhaustBudgetOfTen)
     EXPECT_EQ(m68ki_cpu.ppc, PROG + 6);
 }
 
-TEST_F(Engine, OvershootIsNotCarriedIntoTheNextRun)
+TEST_F(Cpu68kEngine, OvershootIsNotCarriedIntoTheNextRun)
 {
     th_program(PROG, {NOP, NOP, NOP, NOP, NOP, NOP});
     EXPECT_EQ(th_run(10), 12);
     EXPECT_EQ(th_run(8), 8);
 }
 
-TEST_F(Engine, StoppedProcessorReturnsItsBudgetAndDropsOwedCycles)
+TEST_F(Cpu68kEngine, StoppedProcessorReturnsItsBudgetAndDropsOwedCycles)
 {
     th_program(PROG, {NOP});
     m68ki_cpu.stop_state = 1;
@@ -57,7 +57,7 @@ TEST_F(Engine, StoppedProcessorReturnsItsBudgetAndDropsOwedCycles)
     EXPECT_EQ(th_pc(), PROG);
 }
 
-TEST_F(Engine, BraToItselfEndsTheRun)
+TEST_F(Cpu68kEngine, BraToItselfEndsTheRun)
 {
     th_program(PROG, {BRA_SELF});
     EXPECT_EQ(th_run(487), 497);
@@ -65,7 +65,7 @@ TEST_F(Engine, BraToItselfEndsTheRun)
     EXPECT_EQ(th_run(487), 497);
 }
 
-TEST_F(Engine, BraShortTakesItsDisplacement)
+TEST_F(Cpu68kEngine, BraShortTakesItsDisplacement)
 {
     th_program(PROG, {0x6004, NOP, NOP, NOP});  // BRA.S +4 -> PROG + 6
     EXPECT_EQ(th_run(1), 10);
@@ -86,7 +86,7 @@ void end_slice_hook(uint32_t, uint32_t, int)
 
 // The ILLEGAL instruction's frame write calls m68k_end_timeslice: the instruction finishes,
 // its cost is still charged, and the result counts only the cycles actually run.
-TEST_F(Engine, EndTimesliceInsideAnInstruction)
+TEST_F(Cpu68kEngine, EndTimesliceInsideAnInstruction)
 {
     th_program(PROG, {NOP, NOP, ILLEGAL, NOP, NOP});
     g_cycles_in_hook = -1;
@@ -97,7 +97,7 @@ TEST_F(Engine, EndTimesliceInsideAnInstruction)
     EXPECT_EQ(th_vector_taken(), 4);
 }
 
-TEST_F(Engine, ModifyTimesliceMovesBothCounters)
+TEST_F(Cpu68kEngine, ModifyTimesliceMovesBothCounters)
 {
     th_program(PROG, {NOP});
     th_run(4);
@@ -107,7 +107,7 @@ TEST_F(Engine, ModifyTimesliceMovesBothCounters)
     EXPECT_EQ(m68k_cycles_remaining(), 20);
 }
 
-TEST_F(Engine, InterruptCyclesAreChargedToTheNextRun)
+TEST_F(Cpu68kEngine, InterruptCyclesAreChargedToTheNextRun)
 {
     th_program(PROG, {NOP});
     th_poke_32(28 * 4, 0x2000);  // level 4 autovector -> a run of NOPs
@@ -127,7 +127,7 @@ TEST_F(Engine, InterruptCyclesAreChargedToTheNextRun)
     EXPECT_EQ(m68ki_cpu.int_cycles, 0u);
 }
 
-TEST_F(Engine, InterruptTakenDuringARunIsChargedAtItsEnd)
+TEST_F(Cpu68kEngine, InterruptTakenDuringARunIsChargedAtItsEnd)
 {
     th_program(PROG, {NOP, NOP, NOP, NOP, NOP, NOP});
     th_poke_32(28 * 4, 0x2000);
@@ -153,7 +153,7 @@ TEST_F(Engine, InterruptTakenDuringARunIsChargedAtItsEnd)
 
 // ---- interrupts ---------------------------------------------------------------------------
 
-TEST_F(Engine, UnmaskedLevelIsTakenInsideSetIrq)
+TEST_F(Cpu68kEngine, UnmaskedLevelIsTakenInsideSetIrq)
 {
     th_program(PROG, {NOP});
     m68k_set_reg(M68K_REG_SR, 0x2300 | 0x1F);
@@ -168,7 +168,7 @@ TEST_F(Engine, UnmaskedLevelIsTakenInsideSetIrq)
     EXPECT_EQ(m68ki_cpu.int_cycles, 44u);
 }
 
-TEST_F(Engine, MaskedLevelWaitsForAnSrWrite)
+TEST_F(Cpu68kEngine, MaskedLevelWaitsForAnSrWrite)
 {
     th_program(PROG, {NOP});
     m68k_set_irq(6);
@@ -181,7 +181,7 @@ TEST_F(Engine, MaskedLevelWaitsForAnSrWrite)
     EXPECT_EQ(m68ki_cpu.irq_mask, 0x600u);
 }
 
-TEST_F(Engine, LevelZeroWithdrawsAPendingRequest)
+TEST_F(Cpu68kEngine, LevelZeroWithdrawsAPendingRequest)
 {
     th_program(PROG, {NOP});
     m68k_set_irq(5);
@@ -191,7 +191,7 @@ TEST_F(Engine, LevelZeroWithdrawsAPendingRequest)
     EXPECT_EQ(th_pc(), PROG);
 }
 
-TEST_F(Engine, LevelSevenIsTakenWhileMaskedOnEveryCallThatBringsIt)
+TEST_F(Cpu68kEngine, LevelSevenIsTakenWhileMaskedOnEveryCallThatBringsIt)
 {
     th_program(PROG, {NOP});
     m68k_set_irq(7);
@@ -202,7 +202,7 @@ TEST_F(Engine, LevelSevenIsTakenWhileMaskedOnEveryCallThatBringsIt)
     EXPECT_EQ(th_a(7), TH_STACK - 12);
 }
 
-TEST_F(Engine, DeclinedLevelSevenStaysPendingAndIsNotRetaken)
+TEST_F(Cpu68kEngine, DeclinedLevelSevenStaysPendingAndIsNotRetaken)
 {
     th_program(PROG, {NOP});
     th_ack_answer = 256;
@@ -215,7 +215,7 @@ TEST_F(Engine, DeclinedLevelSevenStaysPendingAndIsNotRetaken)
     EXPECT_EQ(th_pc(), PROG);
 }
 
-TEST_F(Engine, AcknowledgeAnswersSelectTheVector)
+TEST_F(Cpu68kEngine, AcknowledgeAnswersSelectTheVector)
 {
     struct Case { int answer; int vector; };
     const Case cases[] = {{-1, 29}, {-2, 24}, {0x30, 0x30}, {255, 255}};
@@ -238,7 +238,7 @@ TEST_F(Engine, AcknowledgeAnswersSelectTheVector)
     EXPECT_EQ(m68ki_cpu.int_level, 0x500u);
 }
 
-TEST_F(Engine, ZeroAutovectorFallsBackToVector15)
+TEST_F(Cpu68kEngine, ZeroAutovectorFallsBackToVector15)
 {
     th_program(PROG, {NOP});
     th_poke_32(30 * 4, 0);
@@ -249,7 +249,7 @@ TEST_F(Engine, ZeroAutovectorFallsBackToVector15)
     EXPECT_EQ(m68ki_cpu.int_cycles, 44u);
 }
 
-TEST_F(Engine, InterruptEndsStopAndTheNextRunExecutesTheHandler)
+TEST_F(Cpu68kEngine, InterruptEndsStopAndTheNextRunExecutesTheHandler)
 {
     th_program(PROG, {NOP});
     th_poke_32(28 * 4, 0x2000);
@@ -264,7 +264,7 @@ TEST_F(Engine, InterruptEndsStopAndTheNextRunExecutesTheHandler)
     EXPECT_EQ(th_pc(), 0x2002u);
 }
 
-TEST_F(Engine, HaltedProcessorTakesNoInterrupt)
+TEST_F(Cpu68kEngine, HaltedProcessorTakesNoInterrupt)
 {
     th_program(PROG, {NOP});
     m68k_pulse_halt();
@@ -278,7 +278,7 @@ TEST_F(Engine, HaltedProcessorTakesNoInterrupt)
     EXPECT_EQ(m68ki_cpu.stop_state, 0u);
 }
 
-TEST_F(Engine, InterruptFramesPerModel)
+TEST_F(Cpu68kEngine, InterruptFramesPerModel)
 {
     struct Case { int model; uint32_t depth; int cycles; };
     const Case cases[] = {{1, 6, 44}, {2, 8, 46}, {3, 8, 30}, {4, 8, 30}};
@@ -297,7 +297,7 @@ TEST_F(Engine, InterruptFramesPerModel)
     }
 }
 
-TEST_F(Engine, MasterStackInterruptLeavesThrowawayFrame)
+TEST_F(Cpu68kEngine, MasterStackInterruptLeavesThrowawayFrame)
 {
     th_init(4);
     th_program(PROG, {NOP});
@@ -315,7 +315,7 @@ TEST_F(Engine, MasterStackInterruptLeavesThrowawayFrame)
 
 // ---- instruction exceptions ---------------------------------------------------------------
 
-TEST_F(Engine, IllegalAndLineTrapsCostTheExceptionAndStackTheOpcode)
+TEST_F(Cpu68kEngine, IllegalAndLineTrapsCostTheExceptionAndStackTheOpcode)
 {
     struct Case { uint16_t op; int vector; int cycles; };
     const Case cases[] = {{0x4AFC, 4, 34}, {0x4AFB, 4, 34}, {0xA123, 10, 4}, {0xF100, 11, 4}, {0xFFFF, 11, 4}};
@@ -331,7 +331,7 @@ TEST_F(Engine, IllegalAndLineTrapsCostTheExceptionAndStackTheOpcode)
     }
 }
 
-TEST_F(Engine, IllegalFromUserModeSwitchesToTheSupervisorStack)
+TEST_F(Cpu68kEngine, IllegalFromUserModeSwitchesToTheSupervisorStack)
 {
     th_program(PROG, {ILLEGAL});
     m68k_set_reg(M68K_REG_SR, 0x0000);  // user mode: A7 = USP
@@ -343,7 +343,7 @@ TEST_F(Engine, IllegalFromUserModeSwitchesToTheSupervisorStack)
     EXPECT_EQ(th_peek_16(TH_STACK - 6), 0x0000u);
 }
 
-TEST_F(Engine, IllegalFramesAndCostsOnLaterModels)
+TEST_F(Cpu68kEngine, IllegalFramesAndCostsOnLaterModels)
 {
     struct Case { int model; int cycles; };
     const Case cases[] = {{2, 38}, {3, 20}, {4, 20}};
@@ -357,7 +357,7 @@ TEST_F(Engine, IllegalFramesAndCostsOnLaterModels)
     }
 }
 
-TEST_F(Engine, VectorBaseRelocatesTheTable)
+TEST_F(Cpu68kEngine, VectorBaseRelocatesTheTable)
 {
     th_init(2);
     th_program(PROG, {ILLEGAL});
@@ -369,7 +369,7 @@ TEST_F(Engine, VectorBaseRelocatesTheTable)
 
 // ---- SR, CCR and the stack pointers --------------------------------------------------------
 
-TEST_F(Engine, SrWriteKeepsOnlyTheModelsBits)
+TEST_F(Cpu68kEngine, SrWriteKeepsOnlyTheModelsBits)
 {
     const uint32_t want[] = {0xA71F, 0xA71F, 0xF71F, 0xF71F};
     for (int model = 1; model <= 4; model++) {
@@ -382,7 +382,7 @@ TEST_F(Engine, SrWriteKeepsOnlyTheModelsBits)
     }
 }
 
-TEST_F(Engine, CcrSplitAndCompose)
+TEST_F(Cpu68kEngine, CcrSplitAndCompose)
 {
     th_program(PROG, {NOP});
     for (uint32_t ccr = 0; ccr < 32; ccr++) {
@@ -398,7 +398,7 @@ TEST_F(Engine, CcrSplitAndCompose)
     EXPECT_EQ(m68ki_compose_ccr(), 0x03u);
 }
 
-TEST_F(Engine, ConditionTests)
+TEST_F(Cpu68kEngine, ConditionTests)
 {
     // For each CCR value, each condition's truth from the textbook definitions.
     for (uint32_t ccr = 0; ccr < 16; ccr++) {
@@ -411,7 +411,7 @@ TEST_F(Engine, ConditionTests)
     }
 }
 
-TEST_F(Engine, SrWriteSwitchesStacks)
+TEST_F(Cpu68kEngine, SrWriteSwitchesStacks)
 {
     th_program(PROG, {NOP});
     m68k_set_reg(M68K_REG_USP, 0x5000);
@@ -428,7 +428,7 @@ TEST_F(Engine, SrWriteSwitchesStacks)
     EXPECT_EQ(th_a(7), TH_STACK);
 }
 
-TEST_F(Engine, MasterStackOnThe020)
+TEST_F(Cpu68kEngine, MasterStackOnThe020)
 {
     th_init(3);
     th_program(PROG, {NOP});
@@ -443,7 +443,7 @@ TEST_F(Engine, MasterStackOnThe020)
     EXPECT_EQ(m68ki_cpu.stack_slots[6], 0x6000u);
 }
 
-TEST_F(Engine, StackRegisterNumbersFollowTheMode)
+TEST_F(Cpu68kEngine, StackRegisterNumbersFollowTheMode)
 {
     th_program(PROG, {NOP});
     // Supervisor: USP is its slot, ISP is A7, MSP is its slot.
@@ -467,7 +467,7 @@ TEST_F(Engine, StackRegisterNumbersFollowTheMode)
 
 // ---- register access ----------------------------------------------------------------------
 
-TEST_F(Engine, RegisterTableRoundTrip)
+TEST_F(Cpu68kEngine, RegisterTableRoundTrip)
 {
     th_program(PROG, {NOP});
     struct Case { int reg; uint32_t write; uint32_t read; };
@@ -489,7 +489,7 @@ TEST_F(Engine, RegisterTableRoundTrip)
     }
 }
 
-TEST_F(Engine, CpuTypeNumbers)
+TEST_F(Cpu68kEngine, CpuTypeNumbers)
 {
     th_clear_cpu(0);
     EXPECT_EQ(m68k_get_reg(nullptr, M68K_REG_CPU_TYPE), 0u);
@@ -506,7 +506,7 @@ TEST_F(Engine, CpuTypeNumbers)
     EXPECT_EQ(m68ki_cpu.instr_cycle_table, m68ki_cycles[2]);
 }
 
-TEST_F(Engine, InvalidCpuTypeChangesNothing)
+TEST_F(Cpu68kEngine, InvalidCpuTypeChangesNothing)
 {
     th_program(PROG, {NOP});
     m68ki_state before = m68ki_cpu;
@@ -515,7 +515,7 @@ TEST_F(Engine, InvalidCpuTypeChangesNothing)
     EXPECT_EQ(std::memcmp(&before, &m68ki_cpu, sizeof before), 0);
 }
 
-TEST_F(Engine, PerModelTimingWords)
+TEST_F(Cpu68kEngine, PerModelTimingWords)
 {
     struct Case { int n; int32_t bcc8, bcc16, loop, expired, scc; uint32_t m16, m32, shift, reset; };
     const Case cases[] = {
@@ -537,7 +537,7 @@ TEST_F(Engine, PerModelTimingWords)
     }
 }
 
-TEST_F(Engine, SetSrTakesPendingInterrupt)
+TEST_F(Cpu68kEngine, SetSrTakesPendingInterrupt)
 {
     th_program(PROG, {NOP});
     m68k_set_irq(3);
@@ -549,7 +549,7 @@ TEST_F(Engine, SetSrTakesPendingInterrupt)
 
 // ---- context ------------------------------------------------------------------------------
 
-TEST_F(Engine, ContextCopyRestoresEverything)
+TEST_F(Cpu68kEngine, ContextCopyRestoresEverything)
 {
     th_init(2);
     th_program(PROG, {NOP});
@@ -574,7 +574,7 @@ TEST_F(Engine, ContextCopyRestoresEverything)
 std::map<std::string, uint32_t> g_saved;
 std::vector<std::string> g_keys;
 
-TEST_F(Engine, SaveAndLoadContextRoundTrip)
+TEST_F(Cpu68kEngine, SaveAndLoadContextRoundTrip)
 {
     th_init(3);
     th_program(PROG, {NOP});
@@ -622,7 +622,7 @@ TEST_F(Engine, SaveAndLoadContextRoundTrip)
 
 // ---- reset --------------------------------------------------------------------------------
 
-TEST_F(Engine, ResetLoadsVectorsAndKeepsTheRest)
+TEST_F(Cpu68kEngine, ResetLoadsVectorsAndKeepsTheRest)
 {
     th_program(PROG, {NOP});
     m68k_set_reg(M68K_REG_D2, 0x22);
@@ -641,7 +641,7 @@ TEST_F(Engine, ResetLoadsVectorsAndKeepsTheRest)
     EXPECT_EQ(m68ki_cpu.stop_state, 0u);
 }
 
-TEST_F(Engine, SecondResetDoesNotRebuildTables)
+TEST_F(Cpu68kEngine, SecondResetDoesNotRebuildTables)
 {
     th_program(PROG, {NOP});
     std::vector<m68ki_handler> jump(m68ki_instruction_jump_table, m68ki_instruction_jump_table + 0x10000);
@@ -654,7 +654,7 @@ TEST_F(Engine, SecondResetDoesNotRebuildTables)
     EXPECT_EQ(m68ki_cpu.cpu_type, 2u);
 }
 
-TEST_F(Engine, ResetSelectsThe68000WhenNoModelIsChosen)
+TEST_F(Cpu68kEngine, ResetSelectsThe68000WhenNoModelIsChosen)
 {
     th_clear_cpu(0);
     th_vectors(TH_STACK, PROG);

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Table : ::testing::Test {
+struct Cpu68kTable : ::testing::Test {
     void SetUp() override
     {
         th_init(1);
@@ -38,7 +38,7 @@ int group_of(uint32_t mask)
     }
 }
 
-TEST_F(Table, Census)
+TEST_F(Cpu68kTable, Census)
 {
     const unsigned want_groups[7] = {6, 16, 533, 2, 343, 592, 470};
     const unsigned want_unclaimed[16] = {720, 1446, 558, 558, 1506, 464, 0, 2048,
@@ -176,7 +176,7 @@ bool agrees(const std::string& handler, const std::string& dis)
     return (size == "8" && suffix == 'b') || (size == "16" && suffix == 'w') || (size == "32" && suffix == 'l');
 }
 
-TEST_F(Table, HandlerNamesAgreeWithTheDisassembler)
+TEST_F(Cpu68kTable, HandlerNamesAgreeWithTheDisassembler)
 {
     if (std::strlen(M68K_OBJDUMP) == 0)
         GTEST_SKIP() << "m68k-linux-gnu-objdump not found";
