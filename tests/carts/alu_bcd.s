@@ -1,0 +1,288 @@
+| BCD table and counter: ABCD, SBCD and NBCD on valid and invalid digit pairs with X in and
+| out, Z kept over a chain of bytes and V left alone, then a four-byte decimal counter counted
+| up and down 12345 times and a four-byte decimal negation.
+| Verdict in work RAM: 0xFF0000 "DONE" when finished, 0xFF0004 the number of mismatches,
+| 0xFF0006 the first mismatching case (0xFFFF: none), 0xFF0008 the cases run, then for the
+| first mismatch the result got (long at 0xFF000C) and its CCR (word at 0xFF0010).
+        .include "cart.inc"
+        CART_VECTORS
+        CART_HEADER "ALU BCD"
+
+start:
+        lea     expect(pc),a3
+        moveq   #0,d6
+        clr.w   0xFF0004
+        move.w  #0xFFFF,0xFF0006
+        move.l  #0xabcdef45,d0
+        move.l  #0x00000038,d1
+        move    #0x10,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef99,d0
+        move.l  #0x00000001,d1
+        move    #0x4,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef99,d0
+        move.l  #0x00000001,d1
+        move    #0x0,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef00,d0
+        move.l  #0x00000000,d1
+        move    #0x6,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef09,d0
+        move.l  #0x00000009,d1
+        move    #0x12,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef0f,d0
+        move.l  #0x0000000f,d1
+        move    #0x0,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdefff,d0
+        move.l  #0x000000ff,d1
+        move    #0x10,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef50,d0
+        move.l  #0x00000050,d1
+        move    #0x2,ccr
+        abcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef10,d0
+        move.l  #0x00000001,d1
+        move    #0x0,ccr
+        sbcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef00,d0
+        move.l  #0x00000001,d1
+        move    #0x4,ccr
+        sbcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef00,d0
+        move.l  #0x00000000,d1
+        move    #0x14,ccr
+        sbcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef45,d0
+        move.l  #0x00000045,d1
+        move    #0x6,ccr
+        sbcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef0a,d0
+        move.l  #0x00000001,d1
+        move    #0x0,ccr
+        sbcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xabcdef91,d0
+        move.l  #0x000000a5,d1
+        move    #0x10,ccr
+        sbcd    d1,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12345600,d0
+        move    #0x4,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12345600,d0
+        move    #0x14,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12345600,d0
+        move    #0x0,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12345610,d0
+        move    #0x0,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12345601,d0
+        move    #0x2,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x123456ff,d0
+        move    #0x14,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12345699,d0
+        move    #0x4,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12345650,d0
+        move    #0x10,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x1234560a,d0
+        move    #0x0,ccr
+        nbcd    d0
+        move    sr,d2
+        bsr     check
+| a four-byte decimal counter counted up 12345 times, and over from 99999999
+        clr.l   0xFF0040
+        move.l  #1,0xFF0044
+        move.w  #12345-1,d7
+1:      lea     0xFF0048,a1
+        lea     0xFF0044,a0
+        move    #4,ccr
+        abcd    -(a1),-(a0)
+        abcd    -(a1),-(a0)
+        abcd    -(a1),-(a0)
+        abcd    -(a1),-(a0)
+        dbra    d7,1b
+        move    sr,d2
+        move.l  0xFF0040,d0
+        bsr     check
+        move.l  #0x99999999,0xFF0040
+        lea     0xFF0048,a1
+        lea     0xFF0044,a0
+        move    #4,ccr
+        abcd    -(a1),-(a0)
+        abcd    -(a1),-(a0)
+        abcd    -(a1),-(a0)
+        abcd    -(a1),-(a0)
+        move    sr,d2
+        move.l  0xFF0040,d0
+        bsr     check
+        move.l  a0,d0
+        sub.l   #0xFF0040,d0
+        moveq   #0,d2
+        bsr     check
+| counted back down with SBCD, with A7 as the source pointer: it steps by 2, so it starts odd
+        move.l  #0x00012345,0xFF0040
+        move.l  sp,a5
+        move.w  #12345-1,d7
+2:      lea     0xFF0049,sp
+        lea     0xFF0044,a0
+        move    #0x2704,sr
+        sbcd    -(sp),-(a0)
+        addq.l  #1,sp
+        sbcd    -(sp),-(a0)
+        addq.l  #1,sp
+        sbcd    -(sp),-(a0)
+        addq.l  #1,sp
+        sbcd    -(sp),-(a0)
+        dbra    d7,2b
+        move    sr,d2
+        move.l  a5,sp
+        move.l  0xFF0040,d0
+        bsr     check
+| a four-byte decimal negation with NBCD -(A0): 0 - 00000001 = 99999999, borrow out
+        move.l  #1,0xFF0040
+        lea     0xFF0044,a0
+        move    #4,ccr
+        nbcd    -(a0)
+        nbcd    -(a0)
+        nbcd    -(a0)
+        nbcd    -(a0)
+        move    sr,d2
+        move.l  0xFF0040,d0
+        bsr     check
+        move.w  d6,0xFF0008
+        move.l  #0x444F4E45,0xFF0000
+done:   bra.s   done
+
+| d0: result, d2: SR after the instruction; a3 walks the expected table, d6 counts cases.
+check:  and.w   #0x1F,d2
+        cmp.l   (a3)+,d0
+        bne.s   1f
+        cmp.w   (a3)+,d2
+        beq.s   3f
+        bra.s   2f
+1:      addq.l  #2,a3
+2:      tst.w   0xFF0004
+        bne.s   4f
+        move.w  d6,0xFF0006
+        move.l  d0,0xFF000C
+        move.w  d2,0xFF0010
+4:      addq.w  #1,0xFF0004
+3:      addq.w  #1,d6
+        rts
+
+trap_default:
+        move.l  #0x54524150,0xFF0000
+        bra.s   trap_default
+
+        .even
+| 28 cases: the whole register after the instruction, then X N Z V C
+expect:
+        .long   0xabcdef84
+        .word   0x08          | 0: abcd 0x45,0x38 x=1
+        .long   0xabcdef00
+        .word   0x15          | 1: abcd 0x99,0x1 x=0
+        .long   0xabcdef00
+        .word   0x11          | 2: abcd 0x99,0x1 x=0
+        .long   0xabcdef00
+        .word   0x06          | 3: abcd 0x0,0x0 x=0
+        .long   0xabcdef19
+        .word   0x02          | 4: abcd 0x9,0x9 x=1
+        .long   0xabcdef24
+        .word   0x00          | 5: abcd 0xf,0xf x=0
+        .long   0xabcdef65
+        .word   0x11          | 6: abcd 0xff,0xff x=1
+        .long   0xabcdef00
+        .word   0x13          | 7: abcd 0x50,0x50 x=0
+        .long   0xabcdef09
+        .word   0x00          | 8: sbcd 0x10,0x1 x=0
+        .long   0xabcdef99
+        .word   0x19          | 9: sbcd 0x0,0x1 x=0
+        .long   0xabcdef99
+        .word   0x19          | 10: sbcd 0x0,0x0 x=1
+        .long   0xabcdef00
+        .word   0x06          | 11: sbcd 0x45,0x45 x=0
+        .long   0xabcdef09
+        .word   0x00          | 12: sbcd 0xa,0x1 x=0
+        .long   0xabcdef85
+        .word   0x19          | 13: sbcd 0x91,0xa5 x=1
+        .long   0x12345600
+        .word   0x0c          | 14: nbcd 0x0 x=0: no write
+        .long   0x12345699
+        .word   0x19          | 15: nbcd 0x0 x=1
+        .long   0x12345600
+        .word   0x08          | 16: nbcd 0x0 x=0: no write
+        .long   0x12345690
+        .word   0x19          | 17: nbcd 0x10 x=0
+        .long   0x12345699
+        .word   0x1b          | 18: nbcd 0x1 x=0
+        .long   0x123456ff
+        .word   0x0c          | 19: nbcd 0xff x=1: no write
+        .long   0x12345601
+        .word   0x11          | 20: nbcd 0x99 x=0
+        .long   0x12345649
+        .word   0x11          | 21: nbcd 0x50 x=1
+        .long   0x12345690
+        .word   0x19          | 22: nbcd 0xa x=0
+        .long   0x00012345
+        .word   0x00          | 23: counter after 12345 steps
+        .long   0x00000000
+        .word   0x15          | 24: 99999999 + 1: carry out, Z kept
+        .long   0x00000000
+        .word   0x00          | 25: a0 walked down four bytes
+        .long   0x00000000
+        .word   0x04          | 26: counted back to zero, Z kept
+        .long   0x99999999
+        .word   0x19          | 27: nbcd of 00000001

@@ -1,0 +1,465 @@
+| Multiply and divide table: MULU, MULS, DIVU and DIVS on signed and unsigned edge values,
+| overflowing quotients (only V changes) and zero divisors, whose trap must return to the
+| next instruction with the register and flags untouched.
+| Verdict in work RAM: 0xFF0000 "DONE" when finished, 0xFF0004 the number of mismatches,
+| 0xFF0006 the first mismatching case (0xFFFF: none), 0xFF0008 the cases run, then for the
+| first mismatch the result got (long at 0xFF000C) and its CCR (word at 0xFF0010);
+| 0xFF0020 counts zero-divide traps, 0xFF0024 keeps the last stacked return address.
+        .include "cart.inc"
+        CART_VECTORS zerodiv=zero_divide
+        CART_HEADER "ALU MULDIV"
+
+start:
+        lea     expect(pc),a3
+        moveq   #0,d6
+        clr.w   0xFF0004
+        move.w  #0xFFFF,0xFF0006
+        clr.w   0xFF0020
+        move.l  #0x0000ffff,d0
+        move    #0x0,ccr
+        mulu.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x0000ffff,d0
+        move    #0x0,ccr
+        muls.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12340002,d0
+        move    #0x10,ccr
+        mulu.w  #0x0003,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x12340002,d0
+        move    #0x10,ccr
+        muls.w  #0x0003,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00008000,d0
+        move    #0x0,ccr
+        mulu.w  #0x8000,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00008000,d0
+        move    #0x0,ccr
+        muls.w  #0x8000,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffff0000,d0
+        move    #0x1f,ccr
+        mulu.w  #0x1234,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffff0000,d0
+        move    #0x1f,ccr
+        muls.w  #0x1234,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000007,d0
+        move    #0x0,ccr
+        mulu.w  #0xfff9,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000007,d0
+        move    #0x0,ccr
+        muls.w  #0xfff9,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00007fff,d0
+        move    #0x10,ccr
+        mulu.w  #0x7fff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00007fff,d0
+        move    #0x10,ccr
+        muls.w  #0x7fff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000001,d0
+        move    #0x0,ccr
+        mulu.w  #0x8000,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000001,d0
+        move    #0x0,ccr
+        muls.w  #0x8000,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x0000ffff,d0
+        move    #0x0,ccr
+        mulu.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x0000ffff,d0
+        move    #0x0,ccr
+        muls.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000064,d0
+        move    #0x1f,ccr
+        divu.w  #0x0007,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000064,d0
+        move    #0x1f,ccr
+        divs.w  #0x0007,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000005,d0
+        move    #0x0,ccr
+        divu.w  #0x0007,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000005,d0
+        move    #0x0,ccr
+        divs.w  #0x0007,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00010000,d0
+        move    #0x1f,ccr
+        divu.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00010000,d0
+        move    #0x1f,ccr
+        divs.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00010000,d0
+        move    #0x0,ccr
+        divu.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00010000,d0
+        move    #0x0,ccr
+        divs.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x0000ffff,d0
+        move    #0x10,ccr
+        divu.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x0000ffff,d0
+        move    #0x10,ccr
+        divs.w  #0x0001,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xfffffff9,d0
+        move    #0x0,ccr
+        divu.w  #0x0002,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xfffffff9,d0
+        move    #0x0,ccr
+        divs.w  #0x0002,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000007,d0
+        move    #0x0,ccr
+        divu.w  #0xfffe,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000007,d0
+        move    #0x0,ccr
+        divs.w  #0xfffe,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffff0000,d0
+        move    #0x0,ccr
+        divu.w  #0x0002,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffff0000,d0
+        move    #0x0,ccr
+        divs.w  #0x0002,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00010000,d0
+        move    #0x1d,ccr
+        divu.w  #0x0002,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00010000,d0
+        move    #0x1d,ccr
+        divs.w  #0x0002,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x80000000,d0
+        move    #0x0,ccr
+        divu.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x80000000,d0
+        move    #0x0,ccr
+        divs.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x80000000,d0
+        move    #0x1d,ccr
+        divu.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x80000000,d0
+        move    #0x1d,ccr
+        divs.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffffffff,d0
+        move    #0x0,ccr
+        divu.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffffffff,d0
+        move    #0x0,ccr
+        divs.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x075bcd15,d0
+        move    #0x0,ccr
+        divu.w  #0x2710,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x075bcd15,d0
+        move    #0x0,ccr
+        divs.w  #0x2710,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x7fffffff,d0
+        move    #0x10,ccr
+        divu.w  #0x7fff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x7fffffff,d0
+        move    #0x10,ccr
+        divs.w  #0x7fff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffff8000,d0
+        move    #0x0,ccr
+        divu.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0xffff8000,d0
+        move    #0x0,ccr
+        divs.w  #0xffff,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000000,d0
+        move    #0xb,ccr
+        divu.w  #0x8000,d0
+        move    sr,d2
+        bsr     check
+        move.l  #0x00000000,d0
+        move    #0xb,ccr
+        divs.w  #0x8000,d0
+        move    sr,d2
+        bsr     check
+| the same through a register source, memory through (A0)+, and a multiply-divide round trip
+        move.l  #0x00001234,d0
+        move.l  #0xFFFF0010,d4
+        move    #0,ccr
+        mulu.w  d4,d0
+        move    sr,d2
+        bsr     check
+        lea     words(pc),a0
+        move.l  #1000000,d0
+        move    #0x10,ccr
+        divu.w  (a0)+,d0
+        move    sr,d2
+        bsr     check
+        move.l  a0,d0
+        lea     words+2(pc),a1
+        sub.l   a1,d0
+        move    sr,d2
+        bsr     check
+        muls.w  (a0)+,d0
+        move    #0,ccr
+        move.l  #-1000,d0
+        muls.w  (a0),d0
+        move    sr,d2
+        bsr     check
+        divs.w  (a0)+,d0
+        move    sr,d2
+        bsr     check
+| zero divisors: the trap counts them and keeps the stacked return address
+        move.l  #100,d0
+        move    #0x1f,ccr
+        divu.w  #0,d0
+zret1:  move    sr,d2
+        bsr     check
+        move.l  0xFF0024,d0
+        moveq   #0,d2
+        bsr     check
+        lea     zeros(pc),a0
+        move.l  #-5,d0
+        move    #0x00,ccr
+        divs.w  (a0)+,d0
+zret2:  move    sr,d2
+        bsr     check
+        move.l  0xFF0024,d0
+        moveq   #0,d2
+        bsr     check
+        move.l  a0,d0
+        lea     zeros+2(pc),a1
+        sub.l   a1,d0
+        moveq   #0,d2
+        bsr     check
+        moveq   #0,d0
+        move.w  0xFF0020,d0
+        moveq   #0,d2
+        bsr     check
+        move.w  d6,0xFF0008
+        move.l  #0x444F4E45,0xFF0000
+done:   bra.s   done
+
+zero_divide:
+        addq.w  #1,0xFF0020
+        move.l  2(sp),0xFF0024
+        rte
+
+| d0: result, d2: SR after the instruction; a3 walks the expected table, d6 counts cases.
+check:  and.w   #0x1F,d2
+        cmp.l   (a3)+,d0
+        bne.s   1f
+        cmp.w   (a3)+,d2
+        beq.s   3f
+        bra.s   2f
+1:      addq.l  #2,a3
+2:      tst.w   0xFF0004
+        bne.s   4f
+        move.w  d6,0xFF0006
+        move.l  d0,0xFF000C
+        move.w  d2,0xFF0010
+4:      addq.w  #1,0xFF0004
+3:      addq.w  #1,d6
+        rts
+
+trap_default:
+        move.l  #0x54524150,0xFF0000
+        bra.s   trap_default
+
+        .even
+words:  .word   3000, 0xFFF9, 0xFFF9
+zeros:  .word   0
+        .even
+| 59 cases: the whole register after the instruction, then X N Z V C
+expect:
+        .long   0xfffe0001
+        .word   0x08          | 0: mulu 0xffff by 0xffff, ccr 0x0
+        .long   0x00000001
+        .word   0x00          | 1: muls 0xffff by 0xffff, ccr 0x0
+        .long   0x00000006
+        .word   0x10          | 2: mulu 0x12340002 by 0x3, ccr 0x10
+        .long   0x00000006
+        .word   0x10          | 3: muls 0x12340002 by 0x3, ccr 0x10
+        .long   0x40000000
+        .word   0x00          | 4: mulu 0x8000 by 0x8000, ccr 0x0
+        .long   0x40000000
+        .word   0x00          | 5: muls 0x8000 by 0x8000, ccr 0x0
+        .long   0x00000000
+        .word   0x14          | 6: mulu 0xffff0000 by 0x1234, ccr 0x1f
+        .long   0x00000000
+        .word   0x14          | 7: muls 0xffff0000 by 0x1234, ccr 0x1f
+        .long   0x0006ffcf
+        .word   0x00          | 8: mulu 0x7 by 0xfff9, ccr 0x0
+        .long   0xffffffcf
+        .word   0x08          | 9: muls 0x7 by 0xfff9, ccr 0x0
+        .long   0x3fff0001
+        .word   0x10          | 10: mulu 0x7fff by 0x7fff, ccr 0x10
+        .long   0x3fff0001
+        .word   0x10          | 11: muls 0x7fff by 0x7fff, ccr 0x10
+        .long   0x00008000
+        .word   0x00          | 12: mulu 0x1 by 0x8000, ccr 0x0
+        .long   0xffff8000
+        .word   0x08          | 13: muls 0x1 by 0x8000, ccr 0x0
+        .long   0x0000ffff
+        .word   0x00          | 14: mulu 0xffff by 0x1, ccr 0x0
+        .long   0xffffffff
+        .word   0x08          | 15: muls 0xffff by 0x1, ccr 0x0
+        .long   0x0002000e
+        .word   0x10          | 16: divu 0x64 by 0x7, ccr 0x1f
+        .long   0x0002000e
+        .word   0x10          | 17: divs 0x64 by 0x7, ccr 0x1f
+        .long   0x00050000
+        .word   0x04          | 18: divu 0x5 by 0x7, ccr 0x0
+        .long   0x00050000
+        .word   0x04          | 19: divs 0x5 by 0x7, ccr 0x0
+        .long   0x00010000
+        .word   0x1f          | 20: divu 0x10000 by 0x1, ccr 0x1f
+        .long   0x00010000
+        .word   0x1f          | 21: divs 0x10000 by 0x1, ccr 0x1f
+        .long   0x00010000
+        .word   0x02          | 22: divu 0x10000 by 0x1, ccr 0x0
+        .long   0x00010000
+        .word   0x02          | 23: divs 0x10000 by 0x1, ccr 0x0
+        .long   0x0000ffff
+        .word   0x18          | 24: divu 0xffff by 0x1, ccr 0x10
+        .long   0x0000ffff
+        .word   0x12          | 25: divs 0xffff by 0x1, ccr 0x10
+        .long   0xfffffff9
+        .word   0x02          | 26: divu 0xfffffff9 by 0x2, ccr 0x0
+        .long   0xfffffffd
+        .word   0x08          | 27: divs 0xfffffff9 by 0x2, ccr 0x0
+        .long   0x00070000
+        .word   0x04          | 28: divu 0x7 by 0xfffe, ccr 0x0
+        .long   0x0001fffd
+        .word   0x08          | 29: divs 0x7 by 0xfffe, ccr 0x0
+        .long   0xffff0000
+        .word   0x02          | 30: divu 0xffff0000 by 0x2, ccr 0x0
+        .long   0x00008000
+        .word   0x08          | 31: divs 0xffff0000 by 0x2, ccr 0x0
+        .long   0x00008000
+        .word   0x18          | 32: divu 0x10000 by 0x2, ccr 0x1d
+        .long   0x00010000
+        .word   0x1f          | 33: divs 0x10000 by 0x2, ccr 0x1d
+        .long   0x80008000
+        .word   0x08          | 34: divu 0x80000000 by 0xffff, ccr 0x0
+        .long   0x80000000
+        .word   0x02          | 35: divs 0x80000000 by 0xffff, ccr 0x0
+        .long   0x80008000
+        .word   0x18          | 36: divu 0x80000000 by 0xffff, ccr 0x1d
+        .long   0x80000000
+        .word   0x1f          | 37: divs 0x80000000 by 0xffff, ccr 0x1d
+        .long   0xffffffff
+        .word   0x02          | 38: divu 0xffffffff by 0xffff, ccr 0x0
+        .long   0x00000001
+        .word   0x00          | 39: divs 0xffffffff by 0xffff, ccr 0x0
+        .long   0x1a853039
+        .word   0x00          | 40: divu 0x75bcd15 by 0x2710, ccr 0x0
+        .long   0x1a853039
+        .word   0x00          | 41: divs 0x75bcd15 by 0x2710, ccr 0x0
+        .long   0x7fffffff
+        .word   0x12          | 42: divu 0x7fffffff by 0x7fff, ccr 0x10
+        .long   0x7fffffff
+        .word   0x12          | 43: divs 0x7fffffff by 0x7fff, ccr 0x10
+        .long   0xffff8000
+        .word   0x02          | 44: divu 0xffff8000 by 0xffff, ccr 0x0
+        .long   0xffff8000
+        .word   0x02          | 45: divs 0xffff8000 by 0xffff, ccr 0x0
+        .long   0x00000000
+        .word   0x04          | 46: divu 0x0 by 0x8000, ccr 0xb
+        .long   0x00000000
+        .word   0x04          | 47: divs 0x0 by 0x8000, ccr 0xb
+        .long   0x00012340
+        .word   0x00          | 48: mulu d4 (low word 0x10)
+        .long   0x03e8014d
+        .word   0x10          | 49: divu (a0)+ by 3000
+        .long   0x00000000
+        .word   0x04          | 50: a0 stepped by 2
+        .long   0x00001b58
+        .word   0x00          | 51: muls -1000 by -7
+        .long   0x0000fc18
+        .word   0x08          | 52: divs 7000 by -7
+        .long   0x00000064
+        .word   0x1f          | 53: divu by 0: d0 and flags kept
+        .long   zret1
+        .word   0x00          | 54: stacked pc after divu #0
+        .long   0xFFFFFFFB
+        .word   0x00          | 55: divs by 0: d0 and flags kept
+        .long   zret2
+        .word   0x00          | 56: stacked pc after divs (a0)+
+        .long   0x00000000
+        .word   0x00          | 57: a0 stepped past the zero word
+        .long   0x00000002
+        .word   0x00          | 58: two zero-divide traps
