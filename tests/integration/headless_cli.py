@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""The headless runner's command line and its robustness: bad options and bad cartridges exit
+2 with one line on stderr; cartridges full of garbage run to the end and print the summary."""
+import os
+import random
+import re
+import stat
+import subprocess
+import sys
+import tempfile
+
+SUMMARY = re.compile(r"^frames=(\d+) lockups=(\d+) fps=[0-9.]+ picture_crc=[0-9A-F]{8} "
+                     r"audio_crc=[0-9A-F]{8} nonblank_frames=(\d+) audible_frames=(\d+)$")
+
+
+def run(runner, *args):
+    return subprocess.run([runner, *args], capture_output=True, text=True, timeout=300)
+
+
+def main():
+    runner = sys.argv[1]
+    failures = []
+
+    def expect(cond, what):
+        print(("ok   " if cond else "FAIL ") + what)
+        if not cond:
+            failures.append(what)
+
+    with tempfile.TemporaryDirectory() as tmp:
+        empty = os.path.join(tmp, "empty.bin")
+        open(empty, "wb").close()
+        good = os.path.join(tmp, "zeros.bin")
+        with open(good, "wb") as f:
+            f.write(bytes(4096))
+
+        for args, what in [((), "no arguments"),
+                           (("--frames", "x", good), "a bad frame count"),
+                           (("--frames", "-3", good), "a negative frame count"),
+                           (("--pad", "12start", good), "a pad script without a colon"),
+                           (("--pad", "12:jump", good), "an unknown button"),
+                           (("--bogus", good), "an unknown option"),
+                           ((good, good), "two cartridges")]:
+            r = run(runner, *args)
+            expect(r.returncode == 2 and "usage" in r.stderr, f"usage and exit 2 for {what}")
+
+        bad = [(os.path.join(tmp, "missing.bin"), "a missing file"),
+               (empty, "an empty file"),
+               (tmp, "a directory")]
+        if os.geteuid() != 0:  # root reads a file whatever its mode
+            locked = os.path.join(tmp, "locked.bin")
+            with open(locked, "wb") as f:
+                f.write(bytes(1024))
+            os.chmod(locked, 0)
+            bad.append((locked, "an unreadable file"))
+        for path, what in bad:
+            r = run(runner, path)
+            lines = r.stderr.strip().splitlines()
+            expect(r.returncode == 2 and len(lines) == 1, f"one error line and exit 2 for {what}")
+
+        # Garbage of every kind runs to the end; lockups are reset, never a crash.
+        rng = random.Random(1234)
+        images = [("zeros", bytes(65536)), ("ones", b"\xff" * 65536)]
+        for seed in range(6):
+            size = rng.choice([512, 4096, 131072, 1 << 20])
+            images.append((f"random{seed}", bytes(rng.getrandbits(8) for _ in range(size))))
+        # Random code behind a valid reset vector, in supervisor mode at 0x200.
+        for seed in range(4):
+            body = bytes(rng.getrandbits(8) for _ in range(65536 - 8))
+            images.append((f"code{seed}", b"\x00\xff\xfe\x00\x00\x00\x02\x00" + body))
+        for name, data in images:
+            path = os.path.join(tmp, name + ".bin")
+            with open(path, "wb") as f:
+                f.write(data)
+            r = run(runner, "--frames", "120", "--pad", "10:a+start,20:-,30:up+left", path)
+            last = r.stdout.strip().splitlines()[-1] if r.stdout.strip() else ""
+            m = SUMMARY.match(last)
+            expect(r.returncode == 0 and m is not None and m.group(1) == "120",
+                   f"garbage cartridge {name} runs 120 frames ({last or r.stderr.strip()[:200]})")
+
+    print(f"{len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
