@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "z80/z80.h"
@@ -57,12 +58,14 @@ int main(int argc, char** argv) {
     z80_set_pc(0x100);
     double cycles = 0;
     auto start = std::chrono::steady_clock::now();
+    std::clock_t cpu_start = std::clock();
     while (!finished && cycles < budget) cycles += z80_execute(228);  // one console scanline
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cpu = (double)(std::clock() - cpu_start) / CLOCKS_PER_SEC;
 
     std::fputs(console.c_str(), stdout);
-    std::printf("\nz80bench: %.0f T-states in %.3f s: %.1f million Z80 cycles per host second"
-                " (%.0fx a 3.58 MHz Z80)\n",
-                cycles, secs, cycles / secs / 1e6, cycles / secs / 3579545.0);
+    std::printf("\nz80bench: %.0f T-states in %.3f s (%.3f s of CPU time): %.1f million Z80 cycles"
+                " per host second, %.1f million per CPU second (%.0fx a 3.58 MHz Z80)\n",
+                cycles, secs, cpu, cycles / secs / 1e6, cycles / cpu / 1e6, cycles / secs / 3579545.0);
     return 0;
 }
