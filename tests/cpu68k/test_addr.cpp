@@ -6,7 +6,7 @@ namespace {
 
 const uint32_t VEC_ILLEGAL = TH_VECTOR_BASE + 4 * 4;
 
-TEST(Addr, Cases)
+TEST(FlowAddr, Cases)
 {
     fc_check_all({
         {"LEA (xxx).W,A0 sign-extends", {0x41F8, 0x8000}, 0x2700, {}, {}, 8, {{A0, 0xFFFF8000}}, 0x2700, 0x1004, {}},
@@ -62,7 +62,7 @@ TEST(Addr, Cases)
 }
 
 // LINK writes the old frame pointer before it fetches its displacement word.
-TEST(Addr, LinkWritesBeforeItsDisplacementFetch)
+TEST(FlowAddr, LinkWritesBeforeItsDisplacementFetch)
 {
     th_init(1);
     th_program(FC_PC, {0x4E56, 0xFFF8});
@@ -77,7 +77,7 @@ TEST(Addr, LinkWritesBeforeItsDisplacementFetch)
     EXPECT_EQ(got, (std::vector<std::string>{R16(0x1000, 0x4E56), W32(0x2FC, 0x200), R16(0x1002, 0xFFF8)}));
 }
 
-TEST(Addr, DispatchAndCycles)
+TEST(FlowAddr, DispatchAndCycles)
 {
     th_init(1);
     th_program(FC_PC, {});

@@ -26,7 +26,7 @@ bool manual_condition(int cc, uint32_t ccr)
     }
 }
 
-TEST(Branch, EveryConditionOnEveryFlagCombination)
+TEST(FlowBranch, EveryConditionOnEveryFlagCombination)
 {
     th_init(1);
     th_program(FC_PC, {});
@@ -50,7 +50,7 @@ TEST(Branch, EveryConditionOnEveryFlagCombination)
     }
 }
 
-TEST(Branch, CasesOfThe68000)
+TEST(FlowBranch, CasesOfThe68000)
 {
     fc_check_all({
         // The displacement word lies outside the code, so reading it would show as data.
@@ -87,7 +87,7 @@ TEST(Branch, CasesOfThe68000)
     });
 }
 
-TEST(Branch, LaterModels)
+TEST(FlowBranch, LaterModels)
 {
     fc_check_all({
         {"68010 Bcc.B not taken costs 4", {0x6610}, 0x2704, {}, {}, 4, {}, -1, 0x1002, {}, 2},
@@ -105,7 +105,7 @@ TEST(Branch, LaterModels)
 }
 
 // BRA onto itself ends the run after it; a conditional branch onto itself does not.
-TEST(Branch, BraToItselfEndsTheTimeSlice)
+TEST(FlowBranch, BraToItselfEndsTheTimeSlice)
 {
     th_init(1);
     th_program(FC_PC, {0x60FE});
@@ -127,7 +127,7 @@ TEST(Branch, BraToItselfEndsTheTimeSlice)
     EXPECT_EQ(th_a(7), 0x800u - 12);
 }
 
-TEST(Branch, DispatchAndCycleRows)
+TEST(FlowBranch, DispatchAndCycleRows)
 {
     th_init(1);
     th_program(FC_PC, {});

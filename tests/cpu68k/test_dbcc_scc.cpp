@@ -12,7 +12,7 @@ bool manual_condition(int cc, uint32_t ccr)
     return table[cc];
 }
 
-TEST(DbccScc, DbccCases)
+TEST(FlowDbccScc, DbccCases)
 {
     // The displacement word is given as memory beside the code, so a read of it shows up.
     fc_check_all({
@@ -44,7 +44,7 @@ TEST(DbccScc, DbccCases)
 }
 
 // DBF D0 with 3 in the low word at X, displacement -4: back to X - 2 three times, then out.
-TEST(DbccScc, DbfLoopRunsCountPlusOneTimes)
+TEST(FlowDbccScc, DbfLoopRunsCountPlusOneTimes)
 {
     th_init(1);
     th_program(0x1002, {0x51C8, 0xFFFC});
@@ -64,7 +64,7 @@ TEST(DbccScc, DbfLoopRunsCountPlusOneTimes)
     EXPECT_EQ(th_d(0), 0xFFFFu);
 }
 
-TEST(DbccScc, EveryConditionOfSccAndDbcc)
+TEST(FlowDbccScc, EveryConditionOfSccAndDbcc)
 {
     th_init(1);
     th_program(FC_PC, {});
@@ -94,7 +94,7 @@ TEST(DbccScc, EveryConditionOfSccAndDbcc)
     }
 }
 
-TEST(DbccScc, SccCases)
+TEST(FlowDbccScc, SccCases)
 {
     fc_check_all({
         {"SEQ D3 with Z set", {0x57C3}, 0x2704, {{D3, 0xAABBCC00}}, {},
@@ -127,7 +127,7 @@ TEST(DbccScc, SccCases)
     });
 }
 
-TEST(DbccScc, Dispatch)
+TEST(FlowDbccScc, Dispatch)
 {
     th_init(1);
     th_program(FC_PC, {});

@@ -6,7 +6,7 @@ namespace {
 
 const uint32_t VEC_PRIV = TH_VECTOR_BASE + 4 * 8;
 
-TEST(Jump, JmpAndJsrForms)
+TEST(FlowJump, JmpAndJsrForms)
 {
     fc_check_all({
         {"JMP (A0): nothing is read at the target",
@@ -40,7 +40,7 @@ TEST(Jump, JmpAndJsrForms)
     });
 }
 
-TEST(Jump, Returns)
+TEST(FlowJump, Returns)
 {
     fc_check_all({
         {"RTS pops the long at A7",
@@ -79,7 +79,7 @@ TEST(Jump, Returns)
 }
 
 // JMP onto itself ends the run; JSR onto itself does not.
-TEST(Jump, SelfJumps)
+TEST(FlowJump, SelfJumps)
 {
     th_init(1);
     th_program(FC_PC, {0x4ED0});
@@ -100,7 +100,7 @@ TEST(Jump, SelfJumps)
 
 // RTE to user mode with a level pending under the old mask: the stack switches, the mask
 // drops, and the interrupt is taken before the next instruction with RTE's pc as return.
-TEST(Jump, RteTakesAPendingInterrupt)
+TEST(FlowJump, RteTakesAPendingInterrupt)
 {
     th_init(1);
     th_program(FC_PC, {0x4E73});
@@ -122,7 +122,7 @@ TEST(Jump, RteTakesAPendingInterrupt)
 
 // 020 class: a throwaway frame on the interrupt stack, then the real frame on the master
 // stack that its SR selects; both are consumed.
-TEST(Jump, RteUnwindsAThrowawayFrame)
+TEST(FlowJump, RteUnwindsAThrowawayFrame)
 {
     th_init(3);
     th_program(FC_PC, {0x4E73});
@@ -143,7 +143,7 @@ TEST(Jump, RteUnwindsAThrowawayFrame)
     EXPECT_EQ(m68ki_cpu.stack_slots[6], 0x608u);
 }
 
-TEST(Jump, DispatchAndCycles)
+TEST(FlowJump, DispatchAndCycles)
 {
     th_init(1);
     th_program(FC_PC, {});

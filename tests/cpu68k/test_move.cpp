@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Move, CasesFromTheHardwareManualAndItsCorners)
+TEST(FlowMove, CasesFromTheHardwareManualAndItsCorners)
 {
     fc_check_all({
         {"MOVE.B D1,D0 replaces only the low byte; X kept",
@@ -97,7 +97,7 @@ TEST(Move, CasesFromTheHardwareManualAndItsCorners)
 }
 
 // The long immediate is fetched before the long address: one 32-bit read each, in order.
-TEST(Move, ImmediateToAbsoluteLongFetchOrder)
+TEST(FlowMove, ImmediateToAbsoluteLongFetchOrder)
 {
     th_init(1);
     th_program(FC_PC, {0x23FC, 0x1122, 0x3344, 0x00FF, 0x1000});
@@ -114,7 +114,7 @@ TEST(Move, ImmediateToAbsoluteLongFetchOrder)
 
 // An interrupt raised by MOVE's own write is taken inside it: its frame holds the next
 // instruction and the flags from before the MOVE, whose flags then land in the handler.
-TEST(Move, FlagsAreStoredAfterAnInterruptingWrite)
+TEST(FlowMove, FlagsAreStoredAfterAnInterruptingWrite)
 {
     th_init(1);
     th_program(FC_PC, {0x3080});  // MOVE.W D0,(A0)
@@ -133,7 +133,7 @@ TEST(Move, FlagsAreStoredAfterAnInterruptingWrite)
 }
 
 // The handler that each opcode reaches, including the byte (A7) overrides and the holes.
-TEST(Move, DispatchOfTheForms)
+TEST(FlowMove, DispatchOfTheForms)
 {
     th_init(1);
     th_program(FC_PC, {});
@@ -162,7 +162,7 @@ TEST(Move, DispatchOfTheForms)
 }
 
 // Base cycles of every MOVE and MOVEA form on the three model rows.
-TEST(Move, CycleTables)
+TEST(FlowMove, CycleTables)
 {
     th_init(1);
     th_program(FC_PC, {});

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(Movem, Cases)
+TEST(FlowMovem, Cases)
 {
     fc_check_all({
         {"empty mask on (A0)+ moves nothing, A0 written back unchanged",
@@ -53,7 +53,7 @@ TEST(Movem, Cases)
     });
 }
 
-TEST(Movem, CostsOfWholeSaves)
+TEST(FlowMovem, CostsOfWholeSaves)
 {
     th_init(1);
     th_program(FC_PC, {0x48E7, 0xFFFE, 0x4C98, 0x000F, 0x4CDF, 0x7FFF});
@@ -68,7 +68,7 @@ TEST(Movem, CostsOfWholeSaves)
 
 // An interrupt taken inside a MOVEM store pushes its frame on A7; a stored A7 is still the
 // value the instruction started with.
-TEST(Movem, StoredA7IsTheValueAtTheStart)
+TEST(FlowMovem, StoredA7IsTheValueAtTheStart)
 {
     th_init(1);
     th_program(FC_PC, {0x48D0, 0x8001});  // MOVEM.L D0/A7,(A0)
@@ -86,7 +86,7 @@ TEST(Movem, StoredA7IsTheValueAtTheStart)
     EXPECT_EQ(th_a(7), TH_STACK - 6);
 }
 
-TEST(Movep, Cases)
+TEST(FlowMovep, Cases)
 {
     fc_check_all({
         {"MOVEP.W D0,(0,A0) writes every other byte",
@@ -108,7 +108,7 @@ TEST(Movep, Cases)
     });
 }
 
-TEST(Movem, DispatchAndCycles)
+TEST(FlowMovem, DispatchAndCycles)
 {
     th_init(1);
     th_program(FC_PC, {});

@@ -7,7 +7,7 @@ namespace {
 const uint32_t VEC_ILLEGAL = TH_VECTOR_BASE + 4 * 4;
 const uint32_t VEC_PRIV = TH_VECTOR_BASE + 4 * 8;
 
-TEST(MoveSr, Cases)
+TEST(FlowMoveSr, Cases)
 {
     fc_check_all({
         {"68000 MOVE SR,D0 in user mode is allowed",
@@ -52,7 +52,7 @@ TEST(MoveSr, Cases)
     });
 }
 
-TEST(MoveSr, UserStackPointerMoves)
+TEST(FlowMoveSr, UserStackPointerMoves)
 {
     th_init(1);
     th_program(FC_PC, {0x4E61, 0x4E6F, 0x4E6A});  // MOVE A1,USP; MOVE USP,A7; MOVE USP,A2
@@ -67,7 +67,7 @@ TEST(MoveSr, UserStackPointerMoves)
 }
 
 // Writing SR with S clear parks the supervisor A7 as ISP and continues on the user stack.
-TEST(MoveSr, SrWriteSwitchesStacks)
+TEST(FlowMoveSr, SrWriteSwitchesStacks)
 {
     th_init(1);
     th_program(FC_PC, {0x46FC, 0x0000, 0x40C1});  // MOVE #0,SR; MOVE SR,D1
@@ -82,7 +82,7 @@ TEST(MoveSr, SrWriteSwitchesStacks)
 
 // A level pending under mask 7 stays pending through MOVE #0x2700,SR and is taken inside
 // MOVE #0x2000,SR, with the next instruction as the stacked pc.
-TEST(MoveSr, SrWriteTakesAPendingInterrupt)
+TEST(FlowMoveSr, SrWriteTakesAPendingInterrupt)
 {
     th_init(1);
     th_program(FC_PC, {0x46FC, 0x2700, 0x46FC, 0x2000, 0x4E71});
@@ -98,7 +98,7 @@ TEST(MoveSr, SrWriteTakesAPendingInterrupt)
     EXPECT_EQ(th_peek_16(TH_STACK - 6), 0x2000u);
 }
 
-TEST(MoveSr, DispatchAndCycles)
+TEST(FlowMoveSr, DispatchAndCycles)
 {
     th_init(1);
     th_program(FC_PC, {});

@@ -12,7 +12,7 @@ std::vector<std::string> frame(int v, uint32_t pc, uint32_t sr)
     return {W32(0x3FC, pc), W16(0x3FA, sr), R32(4 * (uint32_t)v, vec(v))};
 }
 
-TEST(System, Chk)
+TEST(FlowSystem, Chk)
 {
     fc_check_all({
         {"CHK.W equal to the bound: no exception, no flag change",
@@ -46,7 +46,7 @@ TEST(System, Chk)
     });
 }
 
-TEST(System, TrapTrapvResetIllegal)
+TEST(FlowSystem, TrapTrapvResetIllegal)
 {
     fc_check_all({
         {"TRAP #0: vector 32, the next instruction stacked",
@@ -77,7 +77,7 @@ TEST(System, TrapTrapvResetIllegal)
     });
 }
 
-TEST(System, Tas)
+TEST(FlowSystem, Tas)
 {
     fc_check_all({
         {"TAS D0 of 0x12345600: Z, bit 7 set", {0x4AC0}, 0x2713, {{D0, 0x12345600}}, {},
@@ -102,7 +102,7 @@ TEST(System, Tas)
 
 // STOP in supervisor mode: the run ends, and the processor stays stopped until an interrupt
 // above the new mask (or a reset).
-TEST(System, StopWaitsForAnInterrupt)
+TEST(FlowSystem, StopWaitsForAnInterrupt)
 {
     th_init(1);
     th_program(FC_PC, {0x4E72, 0x2700, 0x4E71});
@@ -120,7 +120,7 @@ TEST(System, StopWaitsForAnInterrupt)
 }
 
 // STOP with a level pending above the new mask takes it inside STOP; the run still ends.
-TEST(System, StopTakesAPendingInterruptAtOnce)
+TEST(FlowSystem, StopTakesAPendingInterruptAtOnce)
 {
     th_init(1);
     th_program(FC_PC, {0x4E72, 0x2300, 0x4E71});
@@ -133,7 +133,7 @@ TEST(System, StopTakesAPendingInterruptAtOnce)
     EXPECT_EQ(th_peek_16(TH_STACK - 6), 0x2300u);
 }
 
-TEST(System, StopModes)
+TEST(FlowSystem, StopModes)
 {
     fc_check_all({
         {"STOP #0 in supervisor mode moves to the user stack, mask 0",
@@ -144,7 +144,7 @@ TEST(System, StopModes)
     });
 }
 
-TEST(System, DispatchAndCycles)
+TEST(FlowSystem, DispatchAndCycles)
 {
     th_init(1);
     th_program(FC_PC, {});
