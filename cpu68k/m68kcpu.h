@@ -680,7 +680,7 @@ static inline void m68ki_check_interrupts(void)
     m68ki_cpu.stop_state &= ~1u;
     if (m68ki_cpu.stop_state)
         return;
-    uint32_t level = (m68ki_cpu.int_level >> 8) & 7;
+    uint32_t level = m68ki_cpu.int_level >> 8;
     uint32_t v;
     if (!m68ki_ack_vector(level, M68KI_VEC_AUTOVECTOR + level, &v))
         return;
