@@ -5,7 +5,7 @@
 
 namespace {
 
-const int D0 = R_D0, D1 = R_D0 + 1, D5 = R_D0 + 5, D7 = R_D0 + 7, A0 = R_A0;
+const int D0 = R_D0, D1 = R_D0 + 1, D5 = R_D0 + 5, A0 = R_A0;
 
 std::vector<alu_case> shift_cases()
 {
