@@ -357,6 +357,59 @@ TEST_F(Cpu68kEngine, IllegalFramesAndCostsOnLaterModels)
     }
 }
 
+// TRAP #n stacks the next instruction and costs its table cycles plus the exception's; the
+// later models add the format-0 vector word.
+TEST_F(Cpu68kEngine, TrapFramesPerModel)
+{
+    struct Case { int model; int cycles; uint32_t depth; };
+    const Case cases[] = {{1, 4 + 34, 6}, {2, 4 + 38, 8}, {4, 4 + 20, 8}};
+    for (const Case& c : cases) {
+        th_init(c.model);
+        th_program(PROG, {0x4E45});  // TRAP #5
+        EXPECT_EQ(th_run(1), c.cycles) << c.model;
+        EXPECT_EQ(th_vector_taken(), 37) << c.model;
+        EXPECT_EQ(th_a(7), TH_STACK - c.depth) << c.model;
+        EXPECT_EQ(th_peek_32(th_a(7) + 2), PROG + 2) << c.model;
+        if (c.depth == 8) {
+            EXPECT_EQ(th_peek_16(th_a(7) + 6), 0x0094u) << c.model;
+        }
+    }
+}
+
+// Trap-type exceptions (here CHK) on the 020 class write a format-2 frame whose last long is
+// the address of the instruction that raised it; the 68000 writes its short frame.
+TEST_F(Cpu68kEngine, TrapTypeFrames)
+{
+    for (int model : {1, 4}) {
+        th_init(model);
+        th_program(PROG, {0x4181});  // CHK.W D1,D0 with D0 negative
+        m68k_set_reg(M68K_REG_D0, 0xFFFF);
+        m68k_set_reg(M68K_REG_D1, 10);
+        int used = th_run(1);
+        EXPECT_EQ(used, m68ki_cycles[model == 1 ? 0 : 2][0x4181] + m68ki_exception_cycle_table[model == 1 ? 0 : 2][6]);
+        EXPECT_EQ(th_vector_taken(), 6) << model;
+        if (model == 1) {
+            EXPECT_EQ(th_a(7), TH_STACK - 6);
+            EXPECT_EQ(th_peek_32(TH_STACK - 4), PROG + 2);
+        } else {
+            EXPECT_EQ(th_a(7), TH_STACK - 12);
+            EXPECT_EQ(th_peek_32(TH_STACK - 4), PROG);          // the CHK's own address
+            EXPECT_EQ(th_peek_16(TH_STACK - 6), 0x2018u);       // format 2, vector 6
+            EXPECT_EQ(th_peek_32(TH_STACK - 10), PROG + 2);     // the next instruction
+        }
+    }
+}
+
+// Division by zero stacks the pc past the divisor's extension word.
+TEST_F(Cpu68kEngine, ZeroDivideStacksThePcPastTheOperand)
+{
+    th_program(PROG, {0x80FC, 0x0000});  // DIVU.W #0,D0
+    int used = th_run(1);
+    EXPECT_EQ(th_vector_taken(), 5);
+    EXPECT_EQ(th_peek_32(TH_STACK - 4), PROG + 4);
+    EXPECT_EQ(used, m68ki_cycles[0][0x80FC] + 38);
+}
+
 TEST_F(Cpu68kEngine, VectorBaseRelocatesTheTable)
 {
     th_init(2);
