@@ -312,6 +312,9 @@ const row68 rows68[] = {
     {R16, 0xFFC00004, 0x7E08, false, "vdp_ctrl_r()", false},
     {W16, 0x12FF0010, 0xABCD, false, "ram[FF0010]=AB ram[FF0011]=CD", false},
     {W8, 0x12FF0010, 0x1AB, false, "ram[FF0010]=AB", false},
+    {W8, 0x01A11100, 0x01, false, "busreq=1", false},
+    {W16, 0x01C00000, 0x1234, false, "vdp_data_w(1234)", false},
+    {R8, 0x02C00009, 0x3C, false, "vdp_hvc_r()", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Map, Decode68k, ::testing::ValuesIn(rows68),
