@@ -546,6 +546,40 @@ TEST_F(Z80Test, NoCallbackReadsAFloatingBus) {
     EXPECT_EQ(z80_get_reg(Z80_PC), 0x0038);
 }
 
+// The daisy chain is never installed on the console; its convention here: the acknowledge
+// answers a device index in bits 8-15 and that device's status in bits 0-7.
+int daisy_resets, daisy_entries;
+void daisy_reset(int) { daisy_resets++; }
+int daisy_entry(int param) {
+    daisy_entries++;
+    return 0x40 + param;
+}
+int daisy_ack(int) { return 1 << 8 | 0x01; }  // device 1 requests service
+
+TEST_F(Z80Test, DaisyChainServesTheRequestingDevice) {
+    daisy_resets = daisy_entries = 0;
+    const z80_daisy_entry table[] = {
+        { daisy_reset, daisy_entry, nullptr, 0 }, { daisy_reset, daisy_entry, nullptr, 1 },
+        { daisy_reset, daisy_entry, nullptr, 2 }, { nullptr, daisy_entry, nullptr, 3 },
+        { daisy_reset, daisy_entry, nullptr, 4 }, { nullptr, nullptr, nullptr, -1 },
+    };
+    z80_reset(const_cast<z80_daisy_entry*>(table));
+    EXPECT_EQ(z80core::Z80.daisy_count, 4);  // at most four devices
+    EXPECT_EQ(daisy_resets, 3);              // device 3 has no reset hook
+    z80_set_irq_callback(daisy_ack);
+    z80_set_reg(Z80_IM, 2);
+    z80_set_reg(Z80_I, 0x12);
+    z80_set_reg(Z80_IFF1, 1);
+    z80_set_sp(0x8000);
+    z80_set_pc(0x0100);
+    poke({ { 0x1241, 0x00 }, { 0x1242, 0x30 } });
+    z80_set_irq_line(0, 1);
+    EXPECT_EQ(daisy_entries, 1);
+    EXPECT_EQ(z80_get_reg(Z80_DC1), 0x01);
+    EXPECT_EQ(z80_get_reg(Z80_PC), 0x3000);
+    EXPECT_EQ(word_at(0x7FFE), 0x0100u);
+}
+
 /* ---------- Block instructions across slices ---------- */
 
 TEST_F(Z80Test, BlockInstructionCutBySliceEndResumes) {
