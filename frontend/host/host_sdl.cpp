@@ -231,8 +231,14 @@ host_screen* host_screen_open(int width, int height, int depth)
     s->width = width;
     s->height = height;
     s->memory.assign(static_cast<size_t>(width) * height, 0);
-    s->sdl_window = SDL_CreateWindow("Tralvin", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                     SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The whole display, also where no window manager carries out a full-screen request.
+    SDL_DisplayMode desk{};
+    int dw = width, dh = height;
+    if (SDL_GetDesktopDisplayMode(0, &desk) == 0) {
+        dw = desk.w;
+        dh = desk.h;
+    }
+    s->sdl_window = SDL_CreateWindow("Tralvin", 0, 0, dw, dh, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     if (s->sdl_window) s->renderer = make_renderer(s->sdl_window);
     if (s->renderer) {
         SDL_RenderSetLogicalSize(s->renderer, width, height);

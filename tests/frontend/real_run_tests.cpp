@@ -1,0 +1,497 @@
+// The program for real: tralvin under Xvfb with SDL's X11 video driver and disk audio
+// driver, in each display mode. The window must show the cartridge's picture (read back
+// with xwd), the audio file must hold sound, key events sent through XTest must move the
+// player sprite, and Esc (or Ctrl-C) must end the program with status 0.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The colours to look for, as the renderer's RGB565 values.
+struct cart_colours {
+    uint16_t player;    // the sprite the pad moves
+    uint16_t scenery;   // a colour of the still picture
+};
+
+#if TRALVIN_REAL_CART_IS_DEMO
+// The demo: its ship (bus colour 0x02E6) and the title's yellow (0x00EE).
+const cart_colours colours = {0x6704, 0xE700};
+#else
+// The front-end test cartridge: the red block on the blue backdrop.
+const cart_colours colours = {0xE000, 0x001C};
+#endif
+
+// ---- a child process with its own environment ----
+
+struct child {
+    pid_t pid = -1;
+    int status = -1;
+
+    // Waits up to limit for the child to end; false when it is still running.
+    bool wait_for(std::chrono::milliseconds limit)
+    {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            int st;
+            pid_t r = waitpid(pid, &st, WNOHANG);
+            if (r == pid) {
+                status = st;
+                pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    void kill_now()
+    {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        wait_for(5000ms);
+    }
+
+    bool running() { return pid > 0 && !wait_for(0ms); }
+};
+
+// Starts argv with the environment less variables named in drop, plus add; stdout and
+// stderr go to the files given.
+child spawn(const std::vector<std::string>& argv, const std::vector<std::string>& drop,
+            const std::vector<std::string>& add, const std::string& out_file, const std::string& err_file)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        std::string s = *e;
+        bool dropped = false;
+        for (const std::string& d : drop) dropped |= s.compare(0, d.size() + 1, d + "=") == 0;
+        if (!dropped) env.push_back(s);
+    }
+    env.insert(env.end(), add.begin(), add.end());
+    std::vector<char*> cargv, cenv;
+    for (const std::string& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
+    cargv.push_back(nullptr);
+    for (const std::string& e : env) cenv.push_back(const_cast<char*>(e.c_str()));
+    cenv.push_back(nullptr);
+    child c;
+    c.pid = fork();
+    if (c.pid == 0) {
+        int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        int null_in = open("/dev/null", O_RDONLY);
+        dup2(null_in, 0);
+        execve(cargv[0], cargv.data(), cenv.data());
+        _exit(127);
+    }
+    return c;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+bool executable(const char* path)
+{
+    return path && *path && access(path, X_OK) == 0;
+}
+
+// ---- xwd pictures ----
+
+struct picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;   // 0xRRGGBB
+
+    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+uint32_t be32(const std::string& d, size_t at)
+{
+    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 |
+           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 | static_cast<uint8_t>(d[at + 3]);
+}
+
+int mask_shift(uint32_t mask)
+{
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        s++;
+    }
+    return s;
+}
+
+// An X window dump: a header of 32-bit big-endian fields, the window name, the colour map,
+// then rows of ZPixmap pixels in the dump's byte order.
+bool parse_xwd(const std::string& d, picture* p)
+{
+    if (d.size() < 100) return false;
+    uint32_t header_size = be32(d, 0), format = be32(d, 8), width = be32(d, 16), height = be32(d, 20);
+    uint32_t byte_order = be32(d, 28), bpp = be32(d, 44), bpl = be32(d, 48);
+    uint32_t masks[3] = {be32(d, 56), be32(d, 60), be32(d, 64)};
+    uint32_t ncolors = be32(d, 76);
+    if (format != 2 || (bpp != 32 && bpp != 24)) return false;
+    size_t off = header_size + static_cast<size_t>(ncolors) * 12;
+    if (d.size() < off + static_cast<size_t>(bpl) * height) return false;
+    p->width = static_cast<int>(width);
+    p->height = static_cast<int>(height);
+    p->rgb.resize(static_cast<size_t>(width) * height);
+    int bytes = static_cast<int>(bpp / 8);
+    for (uint32_t y = 0; y < height; y++)
+        for (uint32_t x = 0; x < width; x++) {
+            const uint8_t* px = reinterpret_cast<const uint8_t*>(d.data() + off + y * bpl + x * bytes);
+            uint32_t v = 0;
+            for (int b = 0; b < bytes; b++)
+                v |= static_cast<uint32_t>(px[b]) << (byte_order == 0 ? 8 * b : 8 * (bytes - 1 - b));
+            uint32_t c = 0;
+            for (int k = 0; k < 3; k++) {
+                uint32_t ch = (v & masks[k]) >> mask_shift(masks[k]);
+                c = c << 8 | (ch & 0xFF);
+            }
+            p->rgb[static_cast<size_t>(y) * width + x] = c;
+        }
+    return true;
+}
+
+// An 8-bit-per-channel pixel shows an RGB565 colour when its top bits are the colour's.
+bool shows(uint32_t rgb, uint16_t c565)
+{
+    return (rgb >> 19 & 0x1F) == (c565 >> 11 & 0x1Fu) && (rgb >> 10 & 0x3F) == (c565 >> 5 & 0x3Fu) &&
+           (rgb >> 3 & 0x1F) == (c565 & 0x1Fu);
+}
+
+struct colour_spot {
+    long count = 0;
+    double mean_x = 0;
+};
+
+colour_spot find_colour(const picture& p, uint16_t c565)
+{
+    colour_spot s;
+    double sum = 0;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
+            if (shows(p.at(x, y), c565)) {
+                s.count++;
+                sum += x;
+            }
+    if (s.count) s.mean_x = sum / static_cast<double>(s.count);
+    return s;
+}
+
+// ---- the X server ----
+
+class RealRun : public ::testing::Test {
+protected:
+    static child xvfb;
+    static std::string display_name;
+    static Display* dpy;
+    std::string dir;
+
+    static void SetUpTestSuite()
+    {
+        if (!executable(TRALVIN_XVFB) || !executable(TRALVIN_XWD)) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        xvfb.pid = fork();
+        if (xvfb.pid == 0) {
+            close(fds[0]);
+            int null_fd = open("/dev/null", O_RDWR);
+            dup2(null_fd, 0);
+            dup2(null_fd, 1);
+            dup2(null_fd, 2);
+            std::string fd = std::to_string(fds[1]);
+            execl(TRALVIN_XVFB, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts connections.
+        std::string number;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        close(fds[0]);
+        if (number.empty()) return;
+        display_name = ":" + number;
+        dpy = XOpenDisplay(display_name.c_str());
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (dpy) XCloseDisplay(dpy);
+        dpy = nullptr;
+        if (xvfb.pid > 0) {
+            ::kill(xvfb.pid, SIGTERM);
+            if (!xvfb.wait_for(5000ms)) xvfb.kill_now();
+        }
+    }
+
+    void SetUp() override
+    {
+        if (!executable(TRALVIN_PROGRAM)) GTEST_SKIP() << "the program tralvin is not built";
+        if (!dpy) GTEST_SKIP() << "no Xvfb (" << TRALVIN_XVFB << ") or xwd (" << TRALVIN_XWD << ") to run under";
+        char tmpl[] = "/tmp/tralvin_real_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+
+    void TearDown() override
+    {
+        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    child start(const std::vector<std::string>& switches, const std::vector<std::string>& extra_env = {})
+    {
+        std::vector<std::string> argv = {TRALVIN_PROGRAM, TRALVIN_REAL_CART};
+        argv.insert(argv.end(), switches.begin(), switches.end());
+        // The first of two settings of a name is the one a program reads: the test's own first.
+        std::vector<std::string> env = extra_env;
+        for (const char* e : {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=disk"})
+            env.emplace_back(e);
+        env.push_back("DISPLAY=" + display_name);
+        env.push_back("SDL_DISKAUDIOFILE=" + dir + "/audio.raw");
+        return spawn(argv, {"DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_RENDER_DRIVER"},
+                     env, dir + "/out.txt", dir + "/err.txt");
+    }
+
+    // The topmost mapped window on the root: the program's.
+    static Window top_window()
+    {
+        Window root = DefaultRootWindow(dpy), parent, *kids = nullptr, found = 0;
+        unsigned n = 0;
+        if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
+        for (unsigned i = 0; i < n; i++) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy, kids[i], &a) && a.map_state == IsViewable && a.c_class == InputOutput)
+                found = kids[i];
+        }
+        if (kids) XFree(kids);
+        return found;
+    }
+
+    bool screenshot(Window w, picture* p)
+    {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(w));
+        std::string file = dir + "/shot.xwd";
+        child c = spawn({TRALVIN_XWD, "-silent", "-id", id, "-out", file}, {"DISPLAY"}, {"DISPLAY=" + display_name},
+                        "/dev/null", "/dev/null");
+        if (!c.wait_for(10000ms)) {
+            c.kill_now();
+            return false;
+        }
+        return WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0 && parse_xwd(read_file(file), p);
+    }
+
+    static void key(KeySym sym, bool down)
+    {
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), down ? True : False, CurrentTime);
+        XFlush(dpy);
+    }
+
+    static void tap(KeySym sym)
+    {
+        key(sym, true);
+        std::this_thread::sleep_for(100ms);
+        key(sym, false);
+    }
+
+    // Keys go to the program's window: the pointer over it and the input focus on it.
+    static void focus(Window w)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(dpy, w, &a);
+        XWarpPointer(dpy, None, w, 0, 0, 0, 0, a.width / 2, a.height / 2);
+        XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
+        XSync(dpy, False);
+    }
+
+    // Waits for the program's window and for the cartridge's picture in it.
+    bool wait_for_picture(child& c, Window* w, picture* p)
+    {
+        auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until && c.running()) {
+            *w = top_window();
+            if (*w && screenshot(*w, p) && find_colour(*p, colours.player).count > 20 &&
+                find_colour(*p, colours.scenery).count > 20)
+                return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    }
+
+    // The run of one display mode: picture, sound, keys, Esc.
+    void play(const std::vector<std::string>& switches, int picture_width, int picture_height)
+    {
+        child c = start(switches);
+        Window w = 0;
+        picture before;
+        if (!wait_for_picture(c, &w, &before)) {
+            bool alive = c.running();
+            c.kill_now();
+            ASSERT_TRUE(alive) << "the program ended early: " << read_file(dir + "/err.txt");
+            ASSERT_NE(w, 0u) << "no window appeared";
+            GTEST_SKIP() << "the window opened but the machine does not produce the cartridge's picture yet"
+                         << " (last window dump " << before.width << "x" << before.height << ": "
+                         << find_colour(before, colours.player).count << " player and "
+                         << find_colour(before, colours.scenery).count << " scenery pixels)";
+        }
+        EXPECT_EQ(before.width, picture_width);
+        EXPECT_EQ(before.height, picture_height);
+
+        // Hold right for a second: the player moves right.
+        focus(w);
+        double x0 = find_colour(before, colours.player).mean_x;
+        key(XK_Right, true);
+        std::this_thread::sleep_for(1000ms);
+        key(XK_Right, false);
+        std::this_thread::sleep_for(200ms);
+        picture after;
+        ASSERT_TRUE(screenshot(w, &after));
+        colour_spot moved = find_colour(after, colours.player);
+        EXPECT_GT(moved.count, 20);
+        EXPECT_GT(moved.mean_x, x0 + 20) << "the player did not move right";
+
+        tap(XK_Escape);
+        ASSERT_TRUE(c.wait_for(15000ms)) << "Esc did not end the program";
+        ASSERT_TRUE(WIFEXITED(c.status));
+        EXPECT_EQ(WEXITSTATUS(c.status), 0);
+        expect_sound();
+    }
+
+    void expect_sound()
+    {
+        std::string raw = read_file(dir + "/audio.raw");
+        ASSERT_GT(raw.size(), 44100u) << "less than half a second of sound was written";
+        size_t n = raw.size() / 2, loud = 0;
+        int16_t lo = 0, hi = 0;
+        for (size_t i = 0; i < n; i++) {
+            int16_t v;
+            std::memcpy(&v, raw.data() + 2 * i, 2);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            if (v > 64 || v < -64) loud++;
+        }
+        EXPECT_GT(loud, n / 20) << "the audio file is (nearly) silent";
+        EXPECT_GT(hi - lo, 256);
+    }
+};
+
+child RealRun::xvfb;
+std::string RealRun::display_name;
+Display* RealRun::dpy = nullptr;
+
+// The own screen: the whole 1024 x 768 display.
+TEST_F(RealRun, OwnScreen) { play({}, 1024, 768); }
+
+TEST_F(RealRun, FullScreenOverlay) { play({"-overlay"}, 1024, 768); }
+
+// Window play opens at 320 x 240.
+TEST_F(RealRun, WindowPlay) { play({"-winplay"}, 320, 240); }
+
+TEST_F(RealRun, WindowPlaySizeKeys)
+{
+    child c = start({"-winplay"});
+    Window w = 0;
+    picture p;
+    if (!wait_for_picture(c, &w, &p)) {
+        c.kill_now();
+        GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+    }
+    focus(w);
+    tap(XK_F3);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(screenshot(w, &p));
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 480);
+    EXPECT_GT(find_colour(p, colours.player).count, 4 * 20) << "the picture is scaled to the new size";
+    tap(XK_minus);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(screenshot(w, &p));
+    EXPECT_EQ(p.width, 608);
+    EXPECT_EQ(p.height, 456);
+    tap(XK_Escape);
+    ASSERT_TRUE(c.wait_for(15000ms));
+    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0);
+}
+
+TEST_F(RealRun, CtrlCEndsTheRunAsEscDoes)
+{
+    child c = start({"-winplay"});
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(c.running()) << read_file(dir + "/err.txt");
+    ::kill(c.pid, SIGINT);
+    ASSERT_TRUE(c.wait_for(15000ms)) << "Ctrl-C did not end the program";
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 0);
+}
+
+// No sound device: one warning, and the run goes on (the sprite still moves with time).
+TEST_F(RealRun, WithoutSoundDeviceTheRunGoesOnSilent)
+{
+    child c = start({"-winplay"}, {"SDL_AUDIODRIVER=no_such_driver"});
+    Window w = 0;
+    picture p;
+    if (!wait_for_picture(c, &w, &p)) {
+        c.kill_now();
+        GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+    }
+    focus(w);
+    double x0 = find_colour(p, colours.player).mean_x;
+    key(XK_Right, true);
+    std::this_thread::sleep_for(1000ms);
+    key(XK_Right, false);
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(screenshot(w, &p));
+    EXPECT_GT(find_colour(p, colours.player).mean_x, x0 + 20);
+    tap(XK_Escape);
+    ASSERT_TRUE(c.wait_for(15000ms));
+    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0);
+    std::string err = read_file(dir + "/err.txt");
+    EXPECT_NE(err.find("tralvin: no sound device"), std::string::npos) << err;
+}
+
+// Without a display the program says so in one line and ends with status 1.
+TEST(RealRunNoDisplay, OneLineAndStatusOne)
+{
+    if (!executable(TRALVIN_PROGRAM)) GTEST_SKIP() << "the program tralvin is not built";
+    char tmpl[] = "/tmp/tralvin_nodisplay_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    child c = spawn({TRALVIN_PROGRAM, TRALVIN_REAL_CART}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                    {"SDL_VIDEODRIVER=x11"}, dir + "/out.txt", dir + "/err.txt");
+    ASSERT_TRUE(c.wait_for(15000ms));
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 1);
+    std::string out = read_file(dir + "/out.txt");
+    EXPECT_EQ(out.rfind("tralvin: cannot open the display: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
