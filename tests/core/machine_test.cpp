@@ -64,7 +64,7 @@ uint8_t ram_byte(uint32_t address)
     return (uint8_t)m68k_read_memory_8(address);
 }
 
-const uint32_t RUN1 = 0x52554E31, RUN2 = 0x52554E32;
+const uint32_t RUN1 = 0x52554E31, RUN2 = 0x52554E32, RUN3 = 0x52554E33;
 const uint32_t DONE = 0x444F4E45;
 
 TEST(MachineCarts, Z80WritesAMarkerThroughTheBankWindow)
@@ -112,6 +112,31 @@ TEST(MachineCarts, CountsSixtyVInterruptsAndReadsThePad)
         EXPECT_EQ(snd.enabled, 1);
         EXPECT_EQ(snd.frame_samples, 735);
     }
+}
+
+// A lockup stops the frame at once and the machine until the front end resets it; the
+// instruction after the hanging access does not run.
+TEST(MachineCarts, LockupStopsTheMachineUntilReset)
+{
+    boot(cart_path("core_lockup"));
+    int stopped_at = -1;
+    for (int frame = 0; frame < 10 && stopped_at < 0; frame++)
+        if (system_frame(0) == 0)
+            stopped_at = frame;
+    if (ram_long(0xFF0000) != RUN3)
+        GTEST_SKIP() << "the 68000 core does not run the test cartridge yet";
+    EXPECT_EQ(stopped_at, 2) << "the hang follows the third V-interrupt within its frame";
+    EXPECT_EQ(gen_running, 0);
+    EXPECT_EQ(ram_long(0xFF0010), 3u);
+    uint32_t pc = m68k_get_reg(nullptr, M68K_REG_PC);
+    EXPECT_EQ(system_frame(0), 0);
+    EXPECT_EQ(m68k_get_reg(nullptr, M68K_REG_PC), pc) << "a stopped machine runs nothing";
+    EXPECT_EQ(ram_long(0xFF0008), 0u) << "the program ran on past the hang";
+
+    system_reset();
+    EXPECT_EQ(ram_long(0xFF0000), 0u) << "work RAM cleared";
+    EXPECT_EQ(system_frame(0), 1);
+    EXPECT_EQ(ram_long(0xFF0000), RUN3);
 }
 
 }  // namespace
