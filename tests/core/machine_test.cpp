@@ -64,7 +64,8 @@ uint8_t ram_byte(uint32_t address)
     return (uint8_t)m68k_read_memory_8(address);
 }
 
-const uint32_t RUN1 = 0x52554E31, RUN2 = 0x52554E32, RUN3 = 0x52554E33;
+const uint32_t RUN1 = 0x52554E31, RUN2 = 0x52554E32, RUN3 = 0x52554E33,
+               RUN4 = 0x52554E34;
 const uint32_t DONE = 0x444F4E45;
 
 TEST(MachineCarts, Z80WritesAMarkerThroughTheBankWindow)
@@ -112,6 +113,21 @@ TEST(MachineCarts, CountsSixtyVInterruptsAndReadsThePad)
         EXPECT_EQ(snd.enabled, 1);
         EXPECT_EQ(snd.frame_samples, 735);
     }
+}
+
+// The V-blank interrupt reaches the Z80 once a frame: the acknowledge drops the line, so a
+// handler that re-enables interrupts at once is not entered twice.
+TEST(MachineCarts, Z80TakesOneInterruptAFrame)
+{
+    boot(cart_path("core_zint"));
+    int lockups = run_frames(60);
+    if (ram_long(0xFF0000) != RUN4)
+        GTEST_SKIP() << "the 68000 core does not run the test cartridge yet";
+    if (zram[0x1001] != 0x11)
+        GTEST_SKIP() << "the Z80 core does not run its program yet";
+    EXPECT_EQ(lockups, 0);
+    EXPECT_EQ(zram[0x1000], 60) << "Z80 interrupts in 60 frames";
+    EXPECT_EQ(zirq, 0);
 }
 
 // A lockup stops the frame at once and the machine until the front end resets it; the
