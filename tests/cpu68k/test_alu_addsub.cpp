@@ -133,4 +133,60 @@ TEST(AluAddSub, SubTable)
         alu_run(c);
 }
 
+// Every byte pair with X clear and set, against wide integer arithmetic: X = C = unsigned carry
+// or borrow, V = signed result out of range, N and Z from the byte (Z only cleared by ADDX,
+// SUBX and NEGX). Catches swapped operands and wrong carry words in bulk.
+TEST(AluAddSub, EveryBytePairAgainstWideArithmetic)
+{
+    struct op_row {
+        const char* name;
+        uint16_t opcode;  // D1 is the source, D0 the destination
+        int sign;         // +1 add, -1 subtract
+        bool with_x, sticky_z, keeps_x, writes, negate;
+    };
+    const op_row ops[] = {
+        {"ADD.B", 0xD001, +1, false, false, false, true, false},
+        {"SUB.B", 0x9001, -1, false, false, false, true, false},
+        {"CMP.B", 0xB001, -1, false, false, true, false, false},
+        {"ADDX.B", 0xD101, +1, true, true, false, true, false},
+        {"SUBX.B", 0x9101, -1, true, true, false, true, false},
+        {"NEG.B", 0x4400, -1, false, false, false, true, true},
+        {"NEGX.B", 0x4000, -1, true, true, false, true, true},
+    };
+    th_init(1);
+    th_program(ALU_CODE, {0x4E71});
+    for (const op_row& o : ops) {
+        th_poke_16(ALU_CODE, o.opcode);
+        for (int d = 0; d < 256; d++) {
+            for (int s = 0; s < (o.negate ? 1 : 256); s++) {
+                for (int x = 0; x < 2; x++) {
+                    for (int z = 0; z < 2; z++) {
+                        // NEG and NEGX: 0 - D0, so the destination operand is D0 as subtrahend.
+                        int dst = o.negate ? 0 : d, src = o.negate ? d : s;
+                        int carry_in = o.with_x ? x : 0;
+                        int wide = o.sign > 0 ? dst + src + carry_in : dst - src - carry_in;
+                        int sdst = (int8_t)dst, ssrc = (int8_t)src;
+                        int swide = o.sign > 0 ? sdst + ssrc + carry_in : sdst - ssrc - carry_in;
+                        uint32_t res = (uint32_t)wide & 0xFF;
+                        bool c = o.sign > 0 ? wide > 0xFF : wide < 0;
+                        bool v = swide < -128 || swide > 127;
+                        bool zf = res == 0 && (!o.sticky_z || z);
+                        bool xf = o.keeps_x ? x != 0 : c;
+                        int want = (xf ? CX : 0) | ((res & 0x80) ? CN : 0) | (zf ? CZ : 0) | (v ? CV : 0) | (c ? CC : 0);
+
+                        m68ki_cpu.pc = ALU_CODE;
+                        m68ki_cpu.regs[0] = 0x5A5A5A00u | (uint32_t)d;
+                        m68ki_cpu.regs[1] = 0xA5A5A500u | (uint32_t)s;
+                        m68ki_split_ccr((x ? CX : 0) | (z ? CZ : 0));
+                        th_run(0);
+                        uint32_t d0 = o.writes ? (0x5A5A5A00u | res) : (0x5A5A5A00u | (uint32_t)d);
+                        ASSERT_EQ(m68ki_cpu.regs[0], d0) << o.name << " " << d << ", " << s << " X " << x;
+                        ASSERT_EQ((int)m68ki_compose_ccr(), want) << o.name << " " << d << ", " << s << " X " << x << " Z " << z;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
