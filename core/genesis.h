@@ -41,22 +41,22 @@ int z80_irq_callback(int line);
 // Classes of the 256-byte pages of A10000-BFFFFF (A00000-A0FFFF is the Z80 area and the
 // I/O chip sits at the start of page 0x00 of A1xxxx): the decode is the same on both buses.
 enum gen_page_kind {
-    PAGE_LOCKUP,   // the console hangs
-    PAGE_OPEN,     // nothing answers
-    PAGE_IO,       // page 0x00: the I/O chip at A10000-A1001F, nothing elsewhere
-    PAGE_BUSREQ,   // page 0x11: Z80 bus request
-    PAGE_RESET     // page 0x12: Z80 reset
+    GEN_PAGE_LOCKUP,   // the console hangs
+    GEN_PAGE_OPEN,     // nothing answers
+    GEN_PAGE_IO,       // page 0x00: the I/O chip at A10000-A1001F, nothing elsewhere
+    GEN_PAGE_BUSREQ,   // page 0x11: Z80 bus request
+    GEN_PAGE_RESET     // page 0x12: Z80 reset
 };
 
 inline gen_page_kind gen_page_kind_of(uint32_t address)
 {
     unsigned page = (address >> 8) & 0xFF;
     switch (page) {
-    case 0x00: return PAGE_IO;
-    case 0x10: case 0x13: case 0x20: case 0x30: return PAGE_OPEN;
-    case 0x11: return PAGE_BUSREQ;
-    case 0x12: return PAGE_RESET;
-    default: return PAGE_LOCKUP;
+    case 0x00: return GEN_PAGE_IO;
+    case 0x10: case 0x13: case 0x20: case 0x30: return GEN_PAGE_OPEN;
+    case 0x11: return GEN_PAGE_BUSREQ;
+    case 0x12: return GEN_PAGE_RESET;
+    default: return GEN_PAGE_LOCKUP;
     }
 }
 

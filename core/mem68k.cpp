@@ -153,8 +153,8 @@ static unsigned int ctrl_r8(uint32_t a)
     if (gen_is_io(a))
         return (unsigned int)gen_io_r((int)((a >> 1) & 0xF)) & 0xFF;
     switch (gen_page_kind_of(a)) {
-    case PAGE_LOCKUP: return m68k_lockup_r_8(a);
-    case PAGE_BUSREQ:
+    case GEN_PAGE_LOCKUP: return m68k_lockup_r_8(a);
+    case GEN_PAGE_BUSREQ:
         if (a & 1)
             return m68k_read_bus_8(a);
         return ((m68k_read_bus_16(a) >> 8) & 0xFE) | (unsigned int)gen_busack_r();
@@ -167,8 +167,8 @@ static unsigned int ctrl_r16(uint32_t a)
     if (gen_is_io(a))
         return ((unsigned int)gen_io_r((int)((a >> 1) & 0xF)) & 0xFF) * 0x101u;
     switch (gen_page_kind_of(a)) {
-    case PAGE_LOCKUP: case PAGE_IO: return m68k_lockup_r_16(a);
-    case PAGE_BUSREQ: return m68k_read_bus_16(a) | ((unsigned int)gen_busack_r() << 8);
+    case GEN_PAGE_LOCKUP: case GEN_PAGE_IO: return m68k_lockup_r_16(a);
+    case GEN_PAGE_BUSREQ: return m68k_read_bus_16(a) | ((unsigned int)gen_busack_r() << 8);
     default: return m68k_read_bus_16(a);
     }
 }
@@ -181,10 +181,10 @@ static void ctrl_w8(uint32_t a, unsigned int value)
         return;
     }
     switch (gen_page_kind_of(a)) {
-    case PAGE_LOCKUP: case PAGE_IO: m68k_lockup_w_8(a, value); break;
-    case PAGE_BUSREQ: if (!(a & 1)) gen_busreq_w((int)(value & 1)); break;
-    case PAGE_RESET: gen_reset_w((int)(value & 1)); break;
-    case PAGE_OPEN: break;
+    case GEN_PAGE_LOCKUP: case GEN_PAGE_IO: m68k_lockup_w_8(a, value); break;
+    case GEN_PAGE_BUSREQ: if (!(a & 1)) gen_busreq_w((int)(value & 1)); break;
+    case GEN_PAGE_RESET: gen_reset_w((int)(value & 1)); break;
+    case GEN_PAGE_OPEN: break;
     }
 }
 
@@ -195,10 +195,10 @@ static void ctrl_w16(uint32_t a, unsigned int value)
         return;
     }
     switch (gen_page_kind_of(a)) {
-    case PAGE_LOCKUP: case PAGE_IO: m68k_lockup_w_16(a, value); break;
-    case PAGE_BUSREQ: gen_busreq_w((int)((value >> 8) & 1)); break;
-    case PAGE_RESET: gen_reset_w((int)((value >> 8) & 1)); break;
-    case PAGE_OPEN: break;
+    case GEN_PAGE_LOCKUP: case GEN_PAGE_IO: m68k_lockup_w_16(a, value); break;
+    case GEN_PAGE_BUSREQ: gen_busreq_w((int)((value >> 8) & 1)); break;
+    case GEN_PAGE_RESET: gen_reset_w((int)((value >> 8) & 1)); break;
+    case GEN_PAGE_OPEN: break;
     }
 }
 

@@ -96,12 +96,12 @@ void z80bank_vdp_w(uint32_t address, unsigned int data)
 static unsigned int ctrl_r(uint32_t a)
 {
     switch (gen_page_kind_of(a)) {
-    case PAGE_LOCKUP: return z80bank_lockup_r(a);
-    case PAGE_IO:
+    case GEN_PAGE_LOCKUP: return z80bank_lockup_r(a);
+    case GEN_PAGE_IO:
         if (gen_is_io(a))
             return (unsigned int)gen_io_r((int)((a >> 1) & 0xF)) & 0xFF;
         return z80bank_unused_r(a);
-    case PAGE_BUSREQ: return 0xFF;
+    case GEN_PAGE_BUSREQ: return 0xFF;
     default: return z80bank_unused_r(a);
     }
 }
@@ -109,26 +109,26 @@ static unsigned int ctrl_r(uint32_t a)
 static void ctrl_w(uint32_t a, unsigned int d)
 {
     switch (gen_page_kind_of(a)) {
-    case PAGE_LOCKUP: z80bank_lockup_w(a, d); break;
-    case PAGE_IO:
+    case GEN_PAGE_LOCKUP: z80bank_lockup_w(a, d); break;
+    case GEN_PAGE_IO:
         if (gen_is_io(a))
             gen_io_w((int)((a >> 1) & 0xF), (int)d);
         else
             z80bank_unused_w(a, d);
         break;
-    case PAGE_BUSREQ:
+    case GEN_PAGE_BUSREQ:
         if (a & 1)
             z80bank_unused_w(a, d);
         else
             gen_busreq_w((int)(d & 1));
         break;
-    case PAGE_RESET:
+    case GEN_PAGE_RESET:
         if (a & 1)
             z80bank_unused_w(a, d);
         else
             gen_reset_w((int)(d & 1));
         break;
-    case PAGE_OPEN: z80bank_unused_w(a, d); break;
+    case GEN_PAGE_OPEN: z80bank_unused_w(a, d); break;
     }
 }
 
