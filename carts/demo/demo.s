@@ -581,5 +581,7 @@ str_move:
 z80_driver:
         .incbin "demo_z80.bin"
 z80_driver_end:
-        .align  2
+| Whole kilobytes: an image whose size has bit 9 set would be taken for a copier's
+| interleaved image with a 512-byte header.
+        .balign 1024, 0xFF
 rom_end:
