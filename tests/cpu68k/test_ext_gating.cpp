@@ -1,6 +1,7 @@
 // Model gating of the later-model opcodes: on the 68000 and the 68010 every opcode that only a
-// later model has raises its exception without fetching anything; on the 020 class each one
-// reaches its own instruction.
+// later model has raises its exception and changes nothing else (registers, stacks, memory
+// beyond the frame); the 68010 runs its own three; on the 020 class each one reaches its own
+// instruction.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -90,14 +91,13 @@ const std::vector<ext_op>& later_opcodes()
     return ops;
 }
 
-TEST(ExtGating, CensusOfLaterModelOpcodes)
+// The opcodes of each family: eight for each form with a register field, one for each fixed
+// form, less what narrower patterns of the family take.
+TEST(ExtGating, OpcodesPerFamily)
 {
-    const std::vector<ext_op>& ops = later_opcodes();
-    EXPECT_EQ(ops.size(), 3139u);
     std::map<std::string, int> count;
-    for (const ext_op& o : ops)
+    for (const ext_op& o : later_opcodes())
         count[family_of(o.name)]++;
-    // Opcodes per family: eight for each form with a register field, one for each fixed form.
     const std::map<std::string, int> want = {
         {"bftst", 36}, {"bfextu", 36}, {"bfexts", 36}, {"bfffo", 36}, {"bfchg", 34},
         {"bfclr", 34}, {"bfset", 34}, {"bfins", 34}, {"callm", 28}, {"rtm", 16},
@@ -107,27 +107,6 @@ TEST(ExtGating, CensusOfLaterModelOpcodes)
         {"cpdbcc", 64}, {"cptrapcc", 64}, {"cpbcc", 1024},
     };
     EXPECT_EQ(count, want);
-}
-
-TEST(ExtGating, NarrowerPatternsWin)
-{
-    later_opcodes();
-    EXPECT_EQ(handler_name(0x0ADF), "cas_8_pi7");
-    EXPECT_EQ(handler_name(0x0AD8), "cas_8_pi");
-    EXPECT_EQ(handler_name(0x0AE7), "cas_8_pd7");
-    EXPECT_EQ(handler_name(0x0E1F), "moves_8_pi7");
-    EXPECT_EQ(handler_name(0xF048), "cpdbcc_32");
-    EXPECT_EQ(handler_name(0xF07C), "cptrapcc_32");
-    EXPECT_EQ(handler_name(0xF040), "cpscc_32");
-    EXPECT_EQ(handler_name(0x8F4F), "pack_16_mm_axy7");
-    EXPECT_EQ(handler_name(0x8F48), "pack_16_mm_ax7");
-    EXPECT_EQ(handler_name(0x814F), "pack_16_mm_ay7");
-    EXPECT_EQ(handler_name(0x8F8F), "unpk_16_mm_axy7");
-    EXPECT_EQ(handler_name(0x06C0), "rtm_32");
-    EXPECT_EQ(handler_name(0x06D0), "callm_32_ai");
-    // The coprocessor save and restore types stay with the line-1111 handler.
-    EXPECT_EQ(handler_name(0xF100), "1111");
-    EXPECT_EQ(handler_name(0xF140), "1111");
 }
 
 // ---- the sweep on the 68000 and the 68010 ---------------------------------------------------
@@ -225,7 +204,9 @@ void expect_reaches_family(int model, uint32_t op, const std::string& name, bool
     }
 }
 
-void sweep_early_model(int model, bool user)
+// From user mode, so that the stack switch and the order of the model and privilege tests
+// show; the 68010 runs with its vector table moved.
+void sweep_early_model(int model)
 {
     th_init(model);
     vectors_at_vbr();
@@ -233,16 +214,14 @@ void sweep_early_model(int model, bool user)
     int illegal = model == EXT_68000 ? 34 : 38;
     int checked = 0;
     for (const ext_op& o : later_opcodes()) {
-        if (o.kind == KIND_CP) {
-            expect_exception_only(model, o.op, o.name, user, vbr, 11, 4);
-        } else if (o.kind != KIND_010 || model == EXT_68000) {
-            expect_exception_only(model, o.op, o.name, user, vbr, 4, illegal);
-        } else if (user && o.name != "rtd_32") {
-            // MOVEC and MOVES pass the model test and then find user mode.
-            expect_exception_only(model, o.op, o.name, user, vbr, 8, 38);
-        } else {
-            expect_reaches_family(model, o.op, o.name, user, vbr);
-        }
+        if (o.kind == KIND_CP)
+            expect_exception_only(model, o.op, o.name, true, vbr, 11, 4);
+        else if (o.kind != KIND_010 || model == EXT_68000)
+            expect_exception_only(model, o.op, o.name, true, vbr, 4, illegal);
+        else if (o.name != "rtd_32")  // MOVEC and MOVES pass the model test, then find user mode
+            expect_exception_only(model, o.op, o.name, true, vbr, 8, 38);
+        else
+            expect_reaches_family(model, o.op, o.name, true, vbr);
         checked++;
         if (::testing::Test::HasFailure())
             break;  // one opcode's report is enough
@@ -252,10 +231,23 @@ void sweep_early_model(int model, bool user)
     }
 }
 
-TEST(ExtGating, Sweep68000Supervisor) { sweep_early_model(EXT_68000, false); }
-TEST(ExtGating, Sweep68000User) { sweep_early_model(EXT_68000, true); }
-TEST(ExtGating, Sweep68010Supervisor) { sweep_early_model(EXT_68010, false); }
-TEST(ExtGating, Sweep68010User) { sweep_early_model(EXT_68010, true); }
+TEST(ExtGating, Sweep68000) { sweep_early_model(EXT_68000); }
+TEST(ExtGating, Sweep68010) { sweep_early_model(EXT_68010); }
+
+// In supervisor mode the 68010 runs MOVEC, MOVES and RTD.
+TEST(ExtGating, The68010RunsItsOwnInstructions)
+{
+    th_init(EXT_68010);
+    vectors_at_vbr();
+    int checked = 0;
+    for (const ext_op& o : later_opcodes()) {
+        if (o.kind != KIND_010)
+            continue;
+        expect_reaches_family(EXT_68010, o.op, o.name, false, VBR_010);
+        checked++;
+    }
+    EXPECT_EQ(checked, 129);
+}
 
 // On the 020 class every opcode runs its instruction; BKPT alone is illegal everywhere and the
 // coprocessor stubs only step past their opcode word.

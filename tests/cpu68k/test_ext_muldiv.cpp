@@ -259,15 +259,6 @@ TEST(ExtDivl, ZeroDivideFrameAndCost)
     EXPECT_EQ(f.addr, EXT_PC);
 }
 
-// The 68010 has no DIVL: illegal instruction, the extension word left unread.
-TEST(ExtDivl, IllegalOn68010)
-{
-    ext_boot(EXT_68010, {0x4C41, 0x2003});
-    EXPECT_EQ(ext_step(), 38);
-    EXPECT_EQ(th_vector_taken(), 4);
-    EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC);
-}
-
 // ---- addressing forms: the extension word comes before the operand's own words -------------
 
 struct form_case {

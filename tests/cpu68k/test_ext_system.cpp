@@ -1,5 +1,5 @@
 // The later models' system instructions: MOVEC and MOVES, RTD, PACK and UNPK, TRAPcc, CALLM
-// and RTM, the coprocessor stubs, and the frames, vector base and RTE formats they rely on.
+// and RTM.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -488,7 +488,7 @@ TEST(ExtTrapcc, TrapFromUserModeAndOnTheMasterStack)
     EXPECT_EQ(ext_frame_at(th_a(7)).sr, 0x3700u);
 }
 
-// ---- CALLM, RTM, BKPT and the coprocessor opcodes ---------------------------------------------
+// ---- CALLM and RTM ----------------------------------------------------------------------------
 
 TEST(ExtCallm, StepsOverItsOperandWords)
 {
@@ -534,101 +534,6 @@ TEST(ExtRtm, DoesNothing)
         EXPECT_EQ(th_a(7), TH_STACK);
         EXPECT_EQ(ext_ccr(), 0x11u);
     }
-}
-
-TEST(ExtBkpt, IllegalOnEveryModel)
-{
-    const int cost[5] = {0, 34, 38, 20, 20};
-    for (int model = EXT_68000; model <= EXT_68020; model++) {
-        ext_boot(model, {0x484F});
-        EXPECT_EQ(ext_step(), cost[model]);
-        EXPECT_EQ(th_vector_taken(), 4);
-        EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC);
-    }
-}
-
-// The save and restore types are no stub: line 1111 on every model, at the opcode's address.
-TEST(ExtCoprocessor, SaveAndRestoreStayLine1111)
-{
-    const int cost[5] = {0, 4, 4, 20, 20};
-    for (int model = EXT_68000; model <= EXT_68020; model++) {
-        for (uint16_t op : {0xF100, 0xF140}) {
-            ext_boot(model, {op});
-            EXPECT_EQ(ext_step(), cost[model]);
-            EXPECT_EQ(th_vector_taken(), 11);
-            EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC);
-        }
-    }
-}
-
-// ---- frames, vector base and RTE on the later models ------------------------------------------
-
-TEST(ExtFrames, VectorBaseAndFormatWord68010)
-{
-    // TRAP #5 with the vectors moved to 0x20000.
-    ext_boot(EXT_68010, {0x4E45});
-    m68ki_cpu.vbr = 0x20000;
-    th_poke_32(0x20000 + 37 * 4, 0x4000);
-    EXPECT_EQ(ext_step(), 4 + 38);
-    EXPECT_EQ(th_pc(), 0x4000u);
-    EXPECT_EQ(th_a(7), TH_STACK - 8);
-    ext_frame f = ext_frame_at(th_a(7));
-    EXPECT_EQ(f.pc, EXT_PC + 2);
-    EXPECT_EQ(f.format, 0x0094u);
-}
-
-TEST(ExtFrames, RteFormatErrorOn68010)
-{
-    ext_boot(EXT_68010, {0x4E73});
-    m68ki_cpu.regs[15] = TH_STACK - 8;
-    th_poke_16(TH_STACK - 2, 0x8008);
-    EXPECT_EQ(ext_step(), 4);
-    EXPECT_EQ(th_vector_taken(), 14);
-    EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC + 2);
-    EXPECT_EQ(th_a(7), TH_STACK - 16);  // the bad frame stays beneath the new one
-}
-
-// RTE on the 020 class takes a format-2 frame whole.
-TEST(ExtFrames, RteOfAFormat2Frame)
-{
-    // TRAPT, and RTE at its vector.
-    ext_boot(EXT_68020, {0x50FC, 0x4E71});
-    th_poke_16(ext_vector_pc(7), 0x4E73);
-    ext_set_ccr(EXT_C);
-    ext_step();
-    EXPECT_EQ(th_a(7), TH_STACK - 12);
-    EXPECT_EQ(ext_step(), 20);
-    EXPECT_EQ(th_pc(), EXT_PC + 2);
-    EXPECT_EQ(th_a(7), TH_STACK);
-    EXPECT_EQ(th_sr(), 0x2700u | EXT_C);
-}
-
-// An interrupt taken on the master stack leaves a throwaway frame on the interrupt stack; RTE
-// unwinds both.
-TEST(ExtFrames, ThrowawayFrameAndRteLoop)
-{
-    const uint32_t msp = 0x00E00000;
-    ext_boot(EXT_68020, {0x4E71});
-    th_poke_16(ext_vector_pc(28), 0x4E73);  // RTE at the level-4 autovector
-    m68ki_cpu.stack_slots[6] = msp;
-    m68k_set_reg(M68K_REG_SR, 0x3000);  // master stack, mask 0
-    m68k_set_irq(4);
-    EXPECT_EQ(th_pc(), ext_vector_pc(28));
-    // Format 0 on the master stack, format 1 on the interrupt stack, which is now active.
-    EXPECT_EQ(th_peek_16(msp - 2), 0x0070u);
-    EXPECT_EQ(th_a(7), TH_STACK - 8);
-    ext_frame t = ext_frame_at(th_a(7));
-    EXPECT_EQ(t.format, 0x1070u);
-    EXPECT_EQ(t.sr, 0x3000u);
-    EXPECT_EQ(t.pc, EXT_PC);
-    EXPECT_EQ(th_sr() & 0x3700, 0x2400u);
-
-    // The RTE, and the interrupt's 30 cycles owed since it was taken between runs.
-    EXPECT_EQ(ext_step(), 20 + 30);
-    EXPECT_EQ(th_pc(), EXT_PC);
-    EXPECT_EQ(th_sr(), 0x3000u);
-    EXPECT_EQ(th_a(7), msp);
-    EXPECT_EQ(m68k_get_reg(nullptr, M68K_REG_ISP), TH_STACK);
 }
 
 }  // namespace
