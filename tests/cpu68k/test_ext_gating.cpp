@@ -300,4 +300,20 @@ TEST(ExtGating, ModelChangeTakesEffectAtTheNextInstruction)
     EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC + 2);
 }
 
+// The two 020 models differ only in the address bus: 24 bits on the 68EC020, 32 on the 68020.
+TEST(ExtGating, The68EC020MasksBusAddressesTo24Bits)
+{
+    for (int model : {EXT_68EC020, EXT_68020}) {
+        // CAS.L D1,D2,(A0) with A0 above 16 MB.
+        ext_boot(model, {0x0ED0, 0x0081});
+        m68ki_cpu.regs[8] = 0x12006000;
+        th_log_on();
+        ext_step();
+        th_log_off();
+        std::vector<th_access>& log = th_log();
+        ASSERT_GE(log.size(), 3u);  // opcode, extension word, operand
+        EXPECT_EQ(log[2].addr, model == EXT_68EC020 ? 0x006000u : 0x12006000u);
+    }
+}
+
 }  // namespace
