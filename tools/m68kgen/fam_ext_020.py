@@ -258,6 +258,7 @@ static inline void m68ki_chk2cmp2(int size, uint32_t ext, uint32_t ea)
 // quotient register, so with Dr = Dq the register ends with the quotient.
 
 static inline int64_t m68ki_divl_signed(uint32_t v) { return (int64_t)(int32_t)v; }
+// The magnitude of a signed long as an unsigned one (0x80000000 stays: 2^31).
 static inline uint32_t m68ki_long_magnitude(uint32_t v) { return (v & 0x80000000u) ? 0 - v : v; }
 
 static inline void m68ki_divl_store(uint32_t q, uint32_t r, uint32_t quo, uint32_t rem)
@@ -347,7 +348,11 @@ static inline void m68ki_mull(uint32_t ext, uint32_t src)
     uint32_t m = m68ki_cpu.regs[l];
     bool sign = (ext & 0x800) != 0;
     bool neg = sign && ((src ^ m) & 0x80000000u);
-    uint64_t p = (uint64_t)(sign ? m68ki_long_magnitude(src) : src) * (sign ? m68ki_long_magnitude(m) : m);
+    if (sign) {
+        src = m68ki_long_magnitude(src);
+        m = m68ki_long_magnitude(m);
+    }
+    uint64_t p = (uint64_t)src * m;
     if (neg)
         p = 0 - p;
     uint32_t hi = (uint32_t)(p >> 32), lo = (uint32_t)p;
