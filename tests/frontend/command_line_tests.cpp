@@ -99,14 +99,15 @@ TEST_F(FrontendTest, NoDisplayPrintsOneLineAndEndsWithStatusOne)
 
 TEST_F(FrontendTest, LongPathIsKeptWhole)
 {
-    std::string dir = ::testing::TempDir() + "frontend_long";
+    std::string top = ::testing::TempDir() + "frontend_long_" + std::to_string(getpid());
+    std::string dir = top;
     for (int level = 0; level < 3; level++) dir += "/" + std::string(200, static_cast<char>('a' + level));
     std::string path = dir + "/game.bin";
     // A path far beyond 500 bytes, through a real directory so that the access test passes.
     ASSERT_EQ(system(("mkdir -p '" + dir + "' && cp '" + cart + "' '" + path + "'").c_str()), 0);
     EXPECT_EQ(run_program({path}), 0);
     EXPECT_EQ(md.loaded, (std::vector<std::string>{path, path}));
-    EXPECT_EQ(system(("rm -rf '" + ::testing::TempDir() + "frontend_long'").c_str()), 0);
+    EXPECT_EQ(system(("rm -rf '" + top + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "frontend/audio.h"
 #include "frontend/host/headless.h"
@@ -26,7 +27,8 @@ protected:
         headless_reset();
         machine_double_reset();
         frontend_reset();
-        cart = ::testing::TempDir() + "frontend_cart.bin";
+        // One file per process: the tests run in parallel.
+        cart = ::testing::TempDir() + "frontend_cart_" + std::to_string(getpid()) + ".bin";
         std::FILE* f = std::fopen(cart.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fputs("cartridge", f);
