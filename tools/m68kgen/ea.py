@@ -13,6 +13,9 @@ FORM_CONST = {f: "M68KI_EA_" + f.upper() for f in FORMS}
 
 SIZE_BITS = (8, 16, 32)
 
+# The size field of the standard instructions (bits 7-6): byte 0, word 1, long 2.
+SIZE_CODE = {8: 0, 16: 1, 32: 2}
+
 # Frequently used form sets, in the order the handler tables list them.
 ALL_SOURCES = ["d", "a", "ai", "pi", "pd", "di", "ix", "aw", "al", "pcdi", "pcix", "i"]
 DATA_SOURCES = ["d", "ai", "pi", "pd", "di", "ix", "aw", "al", "pcdi", "pcix", "i"]
@@ -24,6 +27,12 @@ CONTROL_ALTERABLE = ["ai", "di", "ix", "aw", "al"]
 
 # Condition names by condition code (opcode bits 8-11).
 CC_NAMES = ["t", "f", "hi", "ls", "cc", "cs", "ne", "eq", "vc", "vs", "pl", "mi", "ge", "lt", "gt", "le"]
+
+
+# Gates at the head of a body, before anything is fetched: the 68000 and 68010 refuse an
+# 020-only member as an illegal instruction; a privileged one traps outside supervisor mode.
+ILLEGAL_BEFORE_020 = "if (!m68ki_model_020_class()) {\n    m68ki_raise_illegal();\n    return;\n}\n"
+PRIVILEGED = "if (!m68ki_is_supervisor()) {\n    m68ki_raise_privilege();\n    return;\n}\n"
 
 
 def cc_names():

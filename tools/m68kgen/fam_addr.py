@@ -7,8 +7,6 @@ LEA_CYCLES = {"ai": (4, 4, 6), "di": (8, 8, 7), "ix": (12, 12, 9), "aw": (8, 8, 
 PEA_CYCLES = {"ai": (10, 10, 9), "di": (16, 16, 10), "ix": (20, 20, 12), "aw": (16, 16, 9),
               "al": (20, 20, 9), "pcdi": (16, 16, 10), "pcix": (20, 20, 12)}
 
-ILLEGAL_BEFORE_020 = "if (!m68ki_model_020_class()) {\n    m68ki_raise_illegal();\n    return;\n}\n"
-
 
 def link_body(size, a7):
     disp = "m68ki_sext_16(m68ki_fetch_ext_16())" if size == 16 else "m68ki_fetch_ext_32()"

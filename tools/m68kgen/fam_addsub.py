@@ -1,48 +1,7 @@
 # fam_addsub.py: ADD, ADDA, ADDI, ADDQ, ADDX and their subtraction twins SUB, SUBA, SUBI,
 # SUBQ, SUBX. The two families share every form and cost but one (SUBQ.W to An).
 from ea import *
-
-
-def _c(text):
-    """'12/12/8' -> (12, 12, 8)."""
-    return tuple(int(v) for v in text.split("/"))
-
-
-def _row(*cells):
-    """Cycle cells by size 8, 16, 32 ('-' where the size has no handler)."""
-    return dict((s, None if c == "-" else _c(c)) for s, c in zip(SIZE_BITS, cells))
-
-
-# ADD ea,Dx / SUB ea,Dx: the EA is the source.
-ER_CYCLES = {
-    "d": _row("4/4/2", "4/4/2", "6/6/2"),
-    "a": _row("-", "4/4/2", "6/6/2"),
-    "ai": _row("8/8/6", "8/8/6", "14/14/6"),
-    "pi": _row("8/8/6", "8/8/6", "14/14/6"),
-    "pi7": _row("8/8/6", "-", "-"),
-    "pd": _row("10/10/7", "10/10/7", "16/16/7"),
-    "pd7": _row("10/10/7", "-", "-"),
-    "di": _row("12/12/7", "12/12/7", "18/18/7"),
-    "ix": _row("14/14/9", "14/14/9", "20/20/9"),
-    "aw": _row("12/12/6", "12/12/6", "18/18/6"),
-    "al": _row("16/16/6", "16/16/6", "22/22/6"),
-    "pcdi": _row("12/12/7", "12/12/7", "18/18/7"),
-    "pcix": _row("14/14/9", "14/14/9", "20/20/9"),
-    "i": _row("10/8/4", "10/8/4", "16/14/6"),
-}
-
-# Read-modify-write memory destinations: ADD Dx,ea, ADDQ and (with their own d row) NEG etc.
-RMW_CYCLES = {
-    "ai": _row("12/12/8", "12/12/8", "20/20/8"),
-    "pi": _row("12/12/8", "12/12/8", "20/20/8"),
-    "pi7": _row("12/12/8", "-", "-"),
-    "pd": _row("14/14/9", "14/14/9", "22/22/9"),
-    "pd7": _row("14/14/9", "-", "-"),
-    "di": _row("16/16/9", "16/16/9", "24/24/9"),
-    "ix": _row("18/18/11", "18/18/11", "26/26/11"),
-    "aw": _row("16/16/8", "16/16/8", "24/24/8"),
-    "al": _row("20/20/8", "20/20/8", "28/28/8"),
-}
+from alu import *
 
 ADDA_CYCLES = {
     "d": ("8/8/2", "6/6/2"), "a": ("8/8/2", "6/6/2"), "ai": ("12/12/6", "14/14/6"),
@@ -51,35 +10,10 @@ ADDA_CYCLES = {
     "pcdi": ("16/16/7", "18/18/7"), "pcix": ("18/18/9", "20/20/9"), "i": ("14/12/4", "16/14/6"),
 }
 
-IMM_CYCLES = {
-    "d": _row("8/8/2", "8/8/2", "16/14/2"),
-    "ai": _row("16/16/8", "16/16/8", "28/28/8"),
-    "pi": _row("16/16/8", "16/16/8", "28/28/8"),
-    "pi7": _row("16/16/8", "-", "-"),
-    "pd": _row("18/18/9", "18/18/9", "30/30/9"),
-    "pd7": _row("18/18/9", "-", "-"),
-    "di": _row("20/20/9", "20/20/9", "32/32/9"),
-    "ix": _row("22/22/11", "22/22/11", "34/34/11"),
-    "aw": _row("20/20/8", "20/20/8", "32/32/8"),
-    "al": _row("24/24/8", "24/24/8", "36/36/8"),
-}
+IMM_CYCLES = dict(IMM_RMW_CYCLES, d=size_row("8/8/2", "8/8/2", "16/14/2"))
 
-ADDX_CYCLES = {"rr": _row("4/4/2", "4/4/2", "8/6/2"), "mm": _row("18/18/12", "18/18/12", "30/30/12")}
-
-SIZE_CODE = {8: 0, 16: 1, 32: 2}
-
-
-def _forms_for(size, forms_list):
-    """The byte forms add pi7/pd7 after pi/pd; word and long never address An as a byte."""
-    out = []
-    for f in forms_list:
-        if f == "a" and size == 8:
-            continue
-        out.append(f)
-        if size == 8 and f in ("pi", "pd"):
-            out.append(f + "7")
-    return out
-
+ADDX_CYCLES = {"rr": size_row("4/4/2", "4/4/2", "8/6/2"),
+               "mm": size_row("18/18/12", "18/18/12", "30/30/12")}
 
 # The operation of each family: handler prefix, flag function, address-register operator,
 # opcode bases (ea,Dx / ADDA.W / ADDI / ADDQ) and the SUBQ.W-to-An cost.
@@ -95,7 +29,7 @@ QUICK_DATA = "uint32_t src = (((m68ki_cpu.opword >> 9) - 1) & 7) + 1;\n"
 
 def _er(name, o, out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, ALL_SOURCES):
+        for form in sized_forms(size, ALL_SOURCES):
             s = Operand(form, size, reg="y", var="src_ea")
             d = Operand("d", size, reg="x")
             body = (s.load("src")
@@ -103,7 +37,7 @@ def _er(name, o, out):
                     + d.write("res"))
             mask, match = pattern(o["er"] | (SIZE_CODE[size] << 6), 0xF1C0, s_form=form)
             out.append(Entry("%s_%d_er_%s" % (name, size, form), mask, match,
-                             ER_CYCLES[form][size], body))
+                             SOURCE_CYCLES[form][size], body))
 
 
 def _rmw(size, form, src_code, flags_fn):
@@ -117,7 +51,7 @@ def _rmw(size, form, src_code, flags_fn):
 
 def _re(name, o, out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, ALTERABLE_MEMORY):
+        for form in sized_forms(size, ALTERABLE_MEMORY):
             body = _rmw(size, form, "uint32_t src = m68ki_dx();\n", o["flags"])
             mask, match = pattern((o["er"] | 0x100) | (SIZE_CODE[size] << 6), 0xF1C0, s_form=form)
             out.append(Entry("%s_%d_re_%s" % (name, size, form), mask, match,
@@ -133,12 +67,12 @@ def _adda(name, o, out):
             body = s.load("src") + "m68ki_ax() = m68ki_ax() %s %s;\n" % (o["op"], src)
             mask, match = pattern(base, 0xF1C0, s_form=form)
             cyc = ADDA_CYCLES[form][0 if size == 16 else 1]
-            out.append(Entry("%sa_%d_%s" % (name, size, form), mask, match, _c(cyc), body))
+            out.append(Entry("%sa_%d_%s" % (name, size, form), mask, match, cycle_cells(cyc), body))
 
 
 def _imm(name, o, out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, ALTERABLE_DATA):
+        for form in sized_forms(size, ALTERABLE_DATA):
             # The immediate precedes the destination's extension words in the stream.
             src = "uint32_t src = %s;\n" % Operand("i", size).read()
             if form == "d":
@@ -152,15 +86,15 @@ def _imm(name, o, out):
 
 def _quick(name, o, out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, ["d", "a"] + ALTERABLE_MEMORY):
+        for form in sized_forms(size, ["d", "a"] + ALTERABLE_MEMORY):
             if form == "d":
                 d = Operand("d", size, reg="y")
                 body = QUICK_DATA + "uint32_t res = %s(%d, src, m68ki_dy());\n" % (o["flags"], size) + d.write("res")
-                cyc = ER_CYCLES["d"][size] if size != 32 else _c("8/8/2")
+                cyc = SOURCE_CYCLES["d"][size] if size != 32 else cycle_cells("8/8/2")
             elif form == "a":
                 # Address registers take the whole 32 bits, also for .W, and keep the flags.
                 body = QUICK_DATA + "m68ki_ay() = m68ki_ay() %s src;\n" % o["op"]
-                cyc = _c(o["q16a"]) if size == 16 else _c("8/8/2")
+                cyc = cycle_cells(o["q16a"]) if size == 16 else cycle_cells("8/8/2")
             else:
                 body = _rmw(size, form, QUICK_DATA, o["flags"])
                 cyc = RMW_CYCLES[form][size]

@@ -3,8 +3,6 @@
 # adjustment; only BRA ends the time slice when it branches onto itself.
 from ea import *
 
-ILLEGAL_BEFORE_020 = "if (!m68ki_model_020_class()) {\n    m68ki_raise_illegal();\n    return;\n}\n"
-
 BCC_CYCLES = {8: (8, 8, 6), 16: (10, 10, 6), 32: (0, 0, 6)}
 
 

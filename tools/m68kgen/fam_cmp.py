@@ -2,31 +2,23 @@
 # CMPI with a PC-relative operand and TST of An, PC-relative or immediate operands exist only
 # on the 020 class; the earlier models take the illegal-instruction exception for them.
 from ea import *
-
-
-def _c(text):
-    return tuple(int(v) for v in text.split("/"))
-
-
-def _row(*cells):
-    return dict((s, None if c == "-" else _c(c)) for s, c in zip(SIZE_BITS, cells))
-
+from alu import *
 
 CMP_CYCLES = {
-    "d": _row("4/4/2", "4/4/2", "6/6/2"),
-    "a": _row("-", "4/4/2", "6/6/2"),
-    "ai": _row("8/8/6", "8/8/6", "14/14/6"),
-    "pi": _row("8/8/6", "8/8/6", "14/14/6"),
-    "pi7": _row("8/8/6", "-", "-"),
-    "pd": _row("10/10/7", "10/10/7", "16/16/7"),
-    "pd7": _row("10/10/7", "-", "-"),
-    "di": _row("12/12/7", "12/12/7", "18/18/7"),
-    "ix": _row("14/14/9", "14/14/9", "20/20/9"),
-    "aw": _row("12/12/6", "12/12/6", "18/18/6"),
-    "al": _row("16/16/6", "16/16/6", "22/22/6"),
-    "pcdi": _row("12/12/7", "12/12/7", "18/18/7"),
-    "pcix": _row("14/14/9", "14/14/9", "20/20/9"),
-    "i": _row("8/8/4", "8/8/4", "14/14/6"),
+    "d": size_row("4/4/2", "4/4/2", "6/6/2"),
+    "a": size_row("-", "4/4/2", "6/6/2"),
+    "ai": size_row("8/8/6", "8/8/6", "14/14/6"),
+    "pi": size_row("8/8/6", "8/8/6", "14/14/6"),
+    "pi7": size_row("8/8/6", "-", "-"),
+    "pd": size_row("10/10/7", "10/10/7", "16/16/7"),
+    "pd7": size_row("10/10/7", "-", "-"),
+    "di": size_row("12/12/7", "12/12/7", "18/18/7"),
+    "ix": size_row("14/14/9", "14/14/9", "20/20/9"),
+    "aw": size_row("12/12/6", "12/12/6", "18/18/6"),
+    "al": size_row("16/16/6", "16/16/6", "22/22/6"),
+    "pcdi": size_row("12/12/7", "12/12/7", "18/18/7"),
+    "pcix": size_row("14/14/9", "14/14/9", "20/20/9"),
+    "i": size_row("8/8/4", "8/8/4", "14/14/6"),
 }
 
 CMPA_CYCLES = {
@@ -37,57 +29,40 @@ CMPA_CYCLES = {
 }
 
 CMPI_CYCLES = {
-    "d": _row("8/8/2", "8/8/2", "14/12/2"),
-    "ai": _row("12/12/6", "12/12/6", "20/20/6"),
-    "pi": _row("12/12/6", "12/12/6", "20/20/6"),
-    "pi7": _row("12/12/6", "-", "-"),
-    "pd": _row("14/14/7", "14/14/7", "22/22/7"),
-    "pd7": _row("14/14/7", "-", "-"),
-    "di": _row("16/16/7", "16/16/7", "24/24/7"),
-    "ix": _row("18/18/9", "18/18/9", "26/26/9"),
-    "aw": _row("16/16/6", "16/16/6", "24/24/6"),
-    "al": _row("20/20/6", "20/20/6", "28/28/6"),
-    "pcdi": _row("0/0/7", "0/0/7", "0/0/7"),
-    "pcix": _row("0/0/9", "0/0/9", "0/0/9"),
+    "d": size_row("8/8/2", "8/8/2", "14/12/2"),
+    "ai": size_row("12/12/6", "12/12/6", "20/20/6"),
+    "pi": size_row("12/12/6", "12/12/6", "20/20/6"),
+    "pi7": size_row("12/12/6", "-", "-"),
+    "pd": size_row("14/14/7", "14/14/7", "22/22/7"),
+    "pd7": size_row("14/14/7", "-", "-"),
+    "di": size_row("16/16/7", "16/16/7", "24/24/7"),
+    "ix": size_row("18/18/9", "18/18/9", "26/26/9"),
+    "aw": size_row("16/16/6", "16/16/6", "24/24/6"),
+    "al": size_row("20/20/6", "20/20/6", "28/28/6"),
+    "pcdi": size_row("0/0/7", "0/0/7", "0/0/7"),
+    "pcix": size_row("0/0/9", "0/0/9", "0/0/9"),
 }
 
 TST_CYCLES = {
-    "d": _row("4/4/2", "4/4/2", "4/4/2"),
-    "a": _row("-", "0/0/2", "0/0/2"),
-    "ai": _row("8/8/6", "8/8/6", "12/12/6"),
-    "pi": _row("8/8/6", "8/8/6", "12/12/6"),
-    "pi7": _row("8/8/6", "-", "-"),
-    "pd": _row("10/10/7", "10/10/7", "14/14/7"),
-    "pd7": _row("10/10/7", "-", "-"),
-    "di": _row("12/12/7", "12/12/7", "16/16/7"),
-    "ix": _row("14/14/9", "14/14/9", "18/18/9"),
-    "aw": _row("12/12/6", "12/12/6", "16/16/6"),
-    "al": _row("16/16/6", "16/16/6", "20/20/6"),
-    "pcdi": _row("0/0/7", "0/0/7", "0/0/7"),
-    "pcix": _row("0/0/9", "0/0/9", "0/0/9"),
-    "i": _row("0/0/6", "0/0/6", "0/0/6"),
+    "d": size_row("4/4/2", "4/4/2", "4/4/2"),
+    "a": size_row("-", "0/0/2", "0/0/2"),
+    "ai": size_row("8/8/6", "8/8/6", "12/12/6"),
+    "pi": size_row("8/8/6", "8/8/6", "12/12/6"),
+    "pi7": size_row("8/8/6", "-", "-"),
+    "pd": size_row("10/10/7", "10/10/7", "14/14/7"),
+    "pd7": size_row("10/10/7", "-", "-"),
+    "di": size_row("12/12/7", "12/12/7", "16/16/7"),
+    "ix": size_row("14/14/9", "14/14/9", "18/18/9"),
+    "aw": size_row("12/12/6", "12/12/6", "16/16/6"),
+    "al": size_row("16/16/6", "16/16/6", "20/20/6"),
+    "pcdi": size_row("0/0/7", "0/0/7", "0/0/7"),
+    "pcix": size_row("0/0/9", "0/0/9", "0/0/9"),
+    "i": size_row("0/0/6", "0/0/6", "0/0/6"),
 }
-
-SIZE_CODE = {8: 0, 16: 1, 32: 2}
-
-# Before anything is fetched, the 68000 and 68010 refuse the 020-only members.
-ONLY_020 = "if (!m68ki_model_020_class()) {\n    m68ki_raise_illegal();\n    return;\n}\n"
-
-
-def _forms_for(size, forms_list):
-    out = []
-    for f in forms_list:
-        if f == "a" and size == 8:
-            continue
-        out.append(f)
-        if size == 8 and f in ("pi", "pd"):
-            out.append(f + "7")
-    return out
-
 
 def _cmp(out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, ALL_SOURCES):
+        for form in sized_forms(size, ALL_SOURCES):
             s = Operand(form, size, reg="y", var="src_ea")
             body = s.load("src") + "m68ki_flags_cmp(%d, src, m68ki_dx());\n" % size
             mask, match = pattern(0xB000 | (SIZE_CODE[size] << 6), 0xF1C0, s_form=form)
@@ -102,15 +77,15 @@ def _cmpa(out):
             # Ax is compared after the source's own step, over all 32 bits for both sizes.
             body = s.load("src") + "m68ki_flags_cmp(32, %s, m68ki_ax());\n" % src
             mask, match = pattern(base, 0xF1C0, s_form=form)
-            cyc = _c(CMPA_CYCLES[form][0 if size == 16 else 1])
+            cyc = cycle_cells(CMPA_CYCLES[form][0 if size == 16 else 1])
             out.append(Entry("cmpa_%d_%s" % (size, form), mask, match, cyc, body))
 
 
 def _cmpi(out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, ALTERABLE_DATA + ["pcdi", "pcix"]):
+        for form in sized_forms(size, ALTERABLE_DATA + ["pcdi", "pcix"]):
             d = Operand(form, size, reg="y", var="ea")
-            gate = ONLY_020 if form in ("pcdi", "pcix") else ""
+            gate = ILLEGAL_BEFORE_020 if form in ("pcdi", "pcix") else ""
             body = (gate + "uint32_t src = %s;\n" % Operand("i", size).read()
                     + d.load("dst") + "m68ki_flags_cmp(%d, src, dst);\n" % size)
             mask, match = pattern(0x0C00 | (SIZE_CODE[size] << 6), 0xFFC0, s_form=form)
@@ -135,9 +110,9 @@ def _cmpm(out):
 
 def _tst(out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, ALL_SOURCES):
+        for form in sized_forms(size, ALL_SOURCES):
             s = Operand(form, size, reg="y", var="ea")
-            gate = ONLY_020 if form in ("a", "pcdi", "pcix", "i") else ""
+            gate = ILLEGAL_BEFORE_020 if form in ("a", "pcdi", "pcix", "i") else ""
             body = gate + s.load("res") + "m68ki_flags_logical(%d, res);\n" % size
             mask, match = pattern(0x4A00 | (SIZE_CODE[size] << 6), 0xFFC0, s_form=form)
             out.append(Entry("tst_%d_%s" % (size, form), mask, match, TST_CYCLES[form][size], body))

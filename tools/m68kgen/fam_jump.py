@@ -9,11 +9,7 @@ JSR_CYCLES = {"ai": (16, 16, 4), "di": (18, 18, 5), "ix": (22, 22, 7), "aw": (18
 
 # RTE: the 68000 pops its short frame; the 68010 checks the format word first and knows only
 # format 0; the 020 class also unwinds throwaway frames (format 1) and takes format 2.
-RTE_BODY = """\
-if (!m68ki_is_supervisor()) {
-    m68ki_raise_privilege();
-    return;
-}
+RTE_BODY = PRIVILEGED + """\
 if (m68ki_model_is_68000()) {
     uint32_t sr = m68ki_stack_pop_16();
     m68ki_cpu.pc = m68ki_stack_pop_32();

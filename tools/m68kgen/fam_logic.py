@@ -2,73 +2,15 @@
 # and (privileged) on SR. AND and ANDI store their flags before a memory write-back, the
 # others after it: an interrupt raised by that write stacks the SR of that moment.
 from ea import *
+from alu import *
 
+D_CYCLES = {"eor": size_row("4/4/2", "4/4/2", "8/6/2"), "not": size_row("4/4/2", "4/4/2", "6/6/2")}
 
-def _c(text):
-    return tuple(int(v) for v in text.split("/"))
+IMM_D_CYCLES = {"andi": size_row("8/8/2", "8/8/2", "14/14/2"), "ori": size_row("8/8/2", "8/8/2", "16/14/2"),
+                "eori": size_row("8/8/2", "8/8/2", "16/14/2")}
 
-
-def _row(*cells):
-    return dict((s, None if c == "-" else _c(c)) for s, c in zip(SIZE_BITS, cells))
-
-
-ER_CYCLES = {
-    "d": _row("4/4/2", "4/4/2", "6/6/2"),
-    "ai": _row("8/8/6", "8/8/6", "14/14/6"),
-    "pi": _row("8/8/6", "8/8/6", "14/14/6"),
-    "pi7": _row("8/8/6", "-", "-"),
-    "pd": _row("10/10/7", "10/10/7", "16/16/7"),
-    "pd7": _row("10/10/7", "-", "-"),
-    "di": _row("12/12/7", "12/12/7", "18/18/7"),
-    "ix": _row("14/14/9", "14/14/9", "20/20/9"),
-    "aw": _row("12/12/6", "12/12/6", "18/18/6"),
-    "al": _row("16/16/6", "16/16/6", "22/22/6"),
-    "pcdi": _row("12/12/7", "12/12/7", "18/18/7"),
-    "pcix": _row("14/14/9", "14/14/9", "20/20/9"),
-    "i": _row("10/8/4", "10/8/4", "16/14/6"),
-}
-
-RMW_CYCLES = {
-    "ai": _row("12/12/8", "12/12/8", "20/20/8"),
-    "pi": _row("12/12/8", "12/12/8", "20/20/8"),
-    "pi7": _row("12/12/8", "-", "-"),
-    "pd": _row("14/14/9", "14/14/9", "22/22/9"),
-    "pd7": _row("14/14/9", "-", "-"),
-    "di": _row("16/16/9", "16/16/9", "24/24/9"),
-    "ix": _row("18/18/11", "18/18/11", "26/26/11"),
-    "aw": _row("16/16/8", "16/16/8", "24/24/8"),
-    "al": _row("20/20/8", "20/20/8", "28/28/8"),
-}
-D_CYCLES = {"eor": _row("4/4/2", "4/4/2", "8/6/2"), "not": _row("4/4/2", "4/4/2", "6/6/2")}
-
-IMM_CYCLES = {
-    "ai": _row("16/16/8", "16/16/8", "28/28/8"),
-    "pi": _row("16/16/8", "16/16/8", "28/28/8"),
-    "pi7": _row("16/16/8", "-", "-"),
-    "pd": _row("18/18/9", "18/18/9", "30/30/9"),
-    "pd7": _row("18/18/9", "-", "-"),
-    "di": _row("20/20/9", "20/20/9", "32/32/9"),
-    "ix": _row("22/22/11", "22/22/11", "34/34/11"),
-    "aw": _row("20/20/8", "20/20/8", "32/32/8"),
-    "al": _row("24/24/8", "24/24/8", "36/36/8"),
-}
-IMM_D_CYCLES = {"andi": _row("8/8/2", "8/8/2", "14/14/2"), "ori": _row("8/8/2", "8/8/2", "16/14/2"),
-                "eori": _row("8/8/2", "8/8/2", "16/14/2")}
-
-SIZE_CODE = {8: 0, 16: 1, 32: 2}
 OPERATOR = {"and": "&", "or": "|", "eor": "^"}
 FLAGS_FIRST = {"and": True, "or": False, "eor": False, "not": False}
-
-
-def _forms_for(size, forms_list):
-    out = []
-    for f in forms_list:
-        if f == "a":
-            continue
-        out.append(f)
-        if size == 8 and f in ("pi", "pd"):
-            out.append(f + "7")
-    return out
 
 
 def _store(size, dest, flags_first):
@@ -81,18 +23,18 @@ def _store(size, dest, flags_first):
 
 def _er(name, base, out):
     for size in SIZE_BITS:
-        for form in _forms_for(size, DATA_SOURCES):
+        for form in sized_forms(size, DATA_SOURCES):
             s = Operand(form, size, reg="y", var="src_ea")
             body = (s.load("src") + "uint32_t res = m68ki_mask(%d, m68ki_dx() %s src);\n" % (size, OPERATOR[name])
                     + Operand("d", size, reg="x").write("res") + "m68ki_flags_logical(%d, res);\n" % size)
             mask, match = pattern(base | (SIZE_CODE[size] << 6), 0xF1C0, s_form=form)
-            out.append(Entry("%s_%d_er_%s" % (name, size, form), mask, match, ER_CYCLES[form][size], body))
+            out.append(Entry("%s_%d_er_%s" % (name, size, form), mask, match, SOURCE_CYCLES[form][size], body))
 
 
 def _to_ea(name, base, forms_list, prefix, cycles, out):
     """Dx op ea -> ea (AND/OR re, EOR) and NOT ea."""
     for size in SIZE_BITS:
-        for form in _forms_for(size, forms_list):
+        for form in sized_forms(size, forms_list):
             d = Operand(form, size, reg="y", var="ea")
             value = "~dst" if name == "not" else "dst %s m68ki_dx()" % OPERATOR[name]
             body = (d.load("dst") + "uint32_t res = m68ki_mask(%d, %s);\n" % (size, value)
@@ -106,13 +48,13 @@ def _to_ea(name, base, forms_list, prefix, cycles, out):
 def _imm(name, base, out):
     op = OPERATOR[name[:-1]]
     for size in SIZE_BITS:
-        for form in _forms_for(size, ALTERABLE_DATA):
+        for form in sized_forms(size, ALTERABLE_DATA):
             # The immediate comes first in the stream, the destination's words after it.
             d = Operand(form, size, reg="y", var="ea")
             body = ("uint32_t src = %s;\n" % Operand("i", size).read() + d.load("dst")
                     + "uint32_t res = m68ki_mask(%d, dst %s src);\n" % (size, op)
                     + _store(size, d, name == "andi"))
-            cyc = IMM_D_CYCLES[name][size] if form == "d" else IMM_CYCLES[form][size]
+            cyc = IMM_D_CYCLES[name][size] if form == "d" else IMM_RMW_CYCLES[form][size]
             mask, match = pattern(base | (SIZE_CODE[size] << 6), 0xFFC0, s_form=form)
             out.append(Entry("%s_%d_%s" % (name, size, form), mask, match, cyc, body))
 
@@ -126,7 +68,7 @@ def _status(name, base, out):
     # SR: privileged; refused before the immediate is fetched. The write may switch stacks and
     # take an interrupt that the new mask lets through.
     out.append(Entry("%s_16_tos" % name, 0xFFFF, base | 0x7C, (20, 16, 12),
-                     "if (!m68ki_is_supervisor()) {\n    m68ki_raise_privilege();\n    return;\n}\n"
+                     PRIVILEGED +
                      "uint32_t src = m68ki_fetch_ext_16();\n"
                      "m68ki_split_sr(m68ki_compose_sr() %s src);\n" % op))
 

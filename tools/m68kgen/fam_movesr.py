@@ -2,8 +2,6 @@
 # privileged on later models; MOVE from CCR exists from the 68010 on.
 from ea import *
 
-PRIVILEGED = "if (!m68ki_is_supervisor()) {\n    m68ki_raise_privilege();\n    return;\n}\n"
-
 FROM_FORMS = forms("d ai pi pd di ix aw al")
 TO_FORMS = forms("d ai pi pd di ix aw al pcdi pcix i")
 

@@ -1,11 +1,7 @@
 # fam_muldiv.py: MULU, MULS, DIVU and DIVS, the 68000's 16 x 16 -> 32 multiply and 32 / 16
 # divide. Costs are fixed per form; a zero divisor traps, a quotient too wide only sets V.
 from ea import *
-
-
-def _c(text):
-    return tuple(int(v) for v in text.split("/"))
-
+from alu import cycle_cells
 
 FORMS_MD = ["d", "ai", "pi", "pd", "di", "ix", "aw", "al", "pcdi", "pcix", "i"]
 
@@ -82,6 +78,6 @@ def entries():
             # The source word is read first: its (An)+ / -(An) step stands even when it traps.
             s = Operand(form, 16, reg="y", var="src_ea")
             mask, match = pattern(base, 0xF1C0, s_form=form)
-            out.append(Entry("%s_16_%s" % (name, form), mask, match, _c(CYCLES[form][col]),
+            out.append(Entry("%s_16_%s" % (name, form), mask, match, cycle_cells(CYCLES[form][col]),
                              s.load("src") + tail))
     return out

@@ -1,54 +1,24 @@
 # fam_negclr.py: NEG, NEGX, CLR and EXT, the one-operand arithmetic on a data register or an
 # alterable memory operand.
 from ea import *
-
-
-def _c(text):
-    return tuple(int(v) for v in text.split("/"))
-
-
-def _row(*cells):
-    return dict((s, None if c == "-" else _c(c)) for s, c in zip(SIZE_BITS, cells))
-
+from alu import *
 
 # NEG and NEGX: the costs of a read-modify-write operand.
-NEG_CYCLES = {
-    "d": _row("4/4/2", "4/4/2", "6/6/2"),
-    "ai": _row("12/12/8", "12/12/8", "20/20/8"),
-    "pi": _row("12/12/8", "12/12/8", "20/20/8"),
-    "pi7": _row("12/12/8", "-", "-"),
-    "pd": _row("14/14/9", "14/14/9", "22/22/9"),
-    "pd7": _row("14/14/9", "-", "-"),
-    "di": _row("16/16/9", "16/16/9", "24/24/9"),
-    "ix": _row("18/18/11", "18/18/11", "26/26/11"),
-    "aw": _row("16/16/8", "16/16/8", "24/24/8"),
-    "al": _row("20/20/8", "20/20/8", "28/28/8"),
-}
+NEG_CYCLES = dict(RMW_CYCLES, d=size_row("4/4/2", "4/4/2", "6/6/2"))
 
 # CLR writes without reading, but the 68000 still takes the read-modify-write time.
 CLR_CYCLES = {
-    "d": _row("4/4/2", "4/4/2", "6/6/2"),
-    "ai": _row("12/8/8", "12/8/8", "20/12/8"),
-    "pi": _row("12/8/8", "12/8/8", "20/12/8"),
-    "pi7": _row("12/8/8", "-", "-"),
-    "pd": _row("14/10/9", "14/10/9", "22/14/9"),
-    "pd7": _row("14/10/9", "-", "-"),
-    "di": _row("16/12/9", "16/12/9", "24/16/9"),
-    "ix": _row("18/14/11", "18/14/11", "26/20/11"),
-    "aw": _row("16/12/8", "16/12/8", "24/16/8"),
-    "al": _row("20/14/8", "20/14/8", "28/20/8"),
+    "d": size_row("4/4/2", "4/4/2", "6/6/2"),
+    "ai": size_row("12/8/8", "12/8/8", "20/12/8"),
+    "pi": size_row("12/8/8", "12/8/8", "20/12/8"),
+    "pi7": size_row("12/8/8", "-", "-"),
+    "pd": size_row("14/10/9", "14/10/9", "22/14/9"),
+    "pd7": size_row("14/10/9", "-", "-"),
+    "di": size_row("16/12/9", "16/12/9", "24/16/9"),
+    "ix": size_row("18/14/11", "18/14/11", "26/20/11"),
+    "aw": size_row("16/12/8", "16/12/8", "24/16/8"),
+    "al": size_row("20/14/8", "20/14/8", "28/20/8"),
 }
-
-SIZE_CODE = {8: 0, 16: 1, 32: 2}
-
-
-def _forms_for(size):
-    out = []
-    for f in ALTERABLE_DATA:
-        out.append(f)
-        if size == 8 and f in ("pi", "pd"):
-            out.append(f + "7")
-    return out
 
 
 def _negate(size, form, flags_fn):
@@ -83,7 +53,7 @@ def entries():
     ]
     for name, base, body_of, cycles in families:
         for size in SIZE_BITS:
-            for form in _forms_for(size):
+            for form in sized_forms(size, ALTERABLE_DATA):
                 mask, match = pattern(base | (SIZE_CODE[size] << 6), 0xFFC0, s_form=form)
                 out.append(Entry("%s_%d_%s" % (name, size, form), mask, match,
                                  cycles[form][size], body_of(size, form)))

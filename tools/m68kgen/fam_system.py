@@ -2,8 +2,6 @@
 # handlers are the engine's own. Privileged members trap before fetching anything.
 from ea import *
 
-PRIVILEGED = "if (!m68ki_is_supervisor()) {\n    m68ki_raise_privilege();\n    return;\n}\n"
-
 CHK_FORMS = forms("d ai pi pd di ix aw al pcdi pcix i")
 CHK16_CYCLES = {
     "d": (10, 8, 8), "ai": (14, 12, 12), "pi": (14, 12, 12), "pd": (16, 14, 13),
@@ -39,7 +37,7 @@ def chk_body(size, form):
             "m68ki_cpu.flag_n = value < 0 ? 0x80u : 0u;\n"
             "m68ki_raise_chk();\n")
     if size == 32:
-        body = "if (!m68ki_model_020_class()) {\n    m68ki_raise_illegal();\n    return;\n}\n" + body
+        body = ILLEGAL_BEFORE_020 + body
     return body
 
 
