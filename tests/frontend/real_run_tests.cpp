@@ -29,19 +29,31 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The colours to look for, as the renderer's RGB565 values.
+// The colours to look for, as the renderer's RGB565 values, and every colour of the
+// cartridge's palettes in the VDP's bus form 0000BBB0GGG0RRR0 (black included for the rows
+// below a 224-line picture).
 struct cart_colours {
     uint16_t player;    // the sprite the pad moves
     uint16_t scenery;   // a colour of the still picture
+    std::vector<uint16_t> palette;
 };
 
 #if TRALVIN_REAL_CART_IS_DEMO
 // The demo: its ship (bus colour 0x02E6) and the title's yellow (0x00EE).
-const cart_colours colours = {0x6704, 0xE700};
+const cart_colours colours = {0x6704, 0xE700,
+                              {0x0000, 0x0200, 0x00EE, 0x008E, 0x0EEE, 0x0400, 0x0804, 0x0C44, 0x02E6, 0x0EE0,
+                               0x0AAA, 0x0008}};
 #else
 // The front-end test cartridge: the red block on the blue backdrop.
-const cart_colours colours = {0xE000, 0x001C};
+const cart_colours colours = {0xE000, 0x001C, {0x0000, 0x0E00, 0x000E}};
 #endif
+
+// The renderer's normal-intensity RGB565 value of a bus-form colour.
+uint16_t rgb565_of_bus(uint16_t c)
+{
+    unsigned r = c >> 1 & 7, g = c >> 5 & 7, b = c >> 9 & 7;
+    return static_cast<uint16_t>(r << 13 | g << 8 | b << 2);
+}
 
 // ---- a child process with its own environment ----
 
@@ -191,6 +203,22 @@ struct colour_spot {
     long count = 0;
     double mean_x = 0;
 };
+
+// The share of the picture's pixels that show one of the cartridge's colours: a garbled or
+// wrongly converted picture shows others.
+double palette_share(const picture& p)
+{
+    std::vector<uint16_t> known;
+    for (uint16_t c : colours.palette) known.push_back(rgb565_of_bus(c));
+    long hits = 0;
+    for (uint32_t px : p.rgb)
+        for (uint16_t k : known)
+            if (shows(px, k)) {
+                hits++;
+                break;
+            }
+    return p.rgb.empty() ? 0.0 : static_cast<double>(hits) / static_cast<double>(p.rgb.size());
+}
 
 colour_spot find_colour(const picture& p, uint16_t c565)
 {
@@ -368,6 +396,7 @@ protected:
         }
         EXPECT_EQ(before.width, picture_width);
         EXPECT_EQ(before.height, picture_height);
+        EXPECT_GT(palette_share(before), 0.95) << "the window shows colours the cartridge does not have";
 
         // Hold right for a second: the player moves right.
         focus(w);
