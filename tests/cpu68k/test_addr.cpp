@@ -1,6 +1,6 @@
 // LEA, PEA, LINK, UNLK, EXG and SWAP: 32-bit addresses without masking, the push of PEA and
 // LINK (on A7 too), the stack write before LINK's displacement fetch, and SWAP's flags.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(FlowAddr, Cases)
 TEST(FlowAddr, LinkWritesBeforeItsDisplacementFetch)
 {
     th_init(1);
-    th_program(FC_PC, {0x4E56, 0xFFF8});
+    th_program(TC_PC, {0x4E56, 0xFFF8});
     m68ki_cpu.regs[A6] = 0x200;
     m68ki_cpu.regs[A7] = 0x300;
     th_log_on();
@@ -73,19 +73,13 @@ TEST(FlowAddr, LinkWritesBeforeItsDisplacementFetch)
     th_log_off();
     std::vector<std::string> got;
     for (const th_access& a : th_log())
-        got.push_back(fc_acc(a.write, a.size, a.addr, a.value));
+        got.push_back(tc_access(a.write, a.size, a.addr, a.value));
     EXPECT_EQ(got, (std::vector<std::string>{R16(0x1000, 0x4E56), W32(0x2FC, 0x200), R16(0x1002, 0xFFF8)}));
 }
 
 TEST(FlowAddr, DispatchAndCycles)
 {
-    th_init(1);
-    th_program(FC_PC, {});
-    const struct {
-        uint16_t op;
-        m68ki_handler h;
-        int c[3];
-    } cases[] = {
+    tc_check_dispatch({
         {0x41D0, m68k_op_lea_32_ai, {4, 4, 6}},      {0x4FE8, m68k_op_lea_32_di, {8, 8, 7}},
         {0x41F0, m68k_op_lea_32_ix, {12, 12, 9}},    {0x43F8, m68k_op_lea_32_aw, {8, 8, 6}},
         {0x4FF9, m68k_op_lea_32_al, {12, 12, 6}},    {0x41FA, m68k_op_lea_32_pcdi, {8, 8, 7}},
@@ -102,12 +96,7 @@ TEST(FlowAddr, DispatchAndCycles)
         {0x41C0, m68k_op_illegal, {0, 0, 0}},        {0x41D8, m68k_op_illegal, {0, 0, 0}},
         {0x41FC, m68k_op_illegal, {0, 0, 0}},        {0x4858, m68k_op_illegal, {0, 0, 0}},
         {0x487C, m68k_op_illegal, {0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
-        for (int row = 0; row < 3; row++)
-            EXPECT_EQ(m68ki_cycles[row][c.op], c.c[row]) << std::hex << c.op << " row " << row;
-    }
+    });
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 // ADD, ADDA, ADDI, ADDQ, ADDX and the SUB twins: results, flags, cycles and bus order of one
 // instruction each, from the carry, overflow and A7 byte-step edge cases.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, D1 = R_D0 + 1, D2 = R_D0 + 2, D3 = R_D0 + 3;
-const int A0 = R_A0, A1 = R_A0 + 1, A3 = R_A0 + 3, A7 = R_A0 + 7;
 
 std::vector<alu_case> add_cases()
 {
@@ -154,9 +151,9 @@ TEST(AluAddSub, EveryBytePairAgainstWideArithmetic)
         {"NEGX.B", 0x4000, -1, true, true, false, true, true},
     };
     th_init(1);
-    th_program(ALU_CODE, {0x4E71});
+    th_program(TC_PC, {0x4E71});
     for (const op_row& o : ops) {
-        th_poke_16(ALU_CODE, o.opcode);
+        th_poke_16(TC_PC, o.opcode);
         for (int d = 0; d < 256; d++) {
             for (int s = 0; s < (o.negate ? 1 : 256); s++) {
                 for (int x = 0; x < 2; x++) {
@@ -174,7 +171,7 @@ TEST(AluAddSub, EveryBytePairAgainstWideArithmetic)
                         bool xf = o.keeps_x ? x != 0 : c;
                         int want = (xf ? CX : 0) | ((res & 0x80) ? CN : 0) | (zf ? CZ : 0) | (v ? CV : 0) | (c ? CC : 0);
 
-                        m68ki_cpu.pc = ALU_CODE;
+                        m68ki_cpu.pc = TC_PC;
                         m68ki_cpu.regs[0] = 0x5A5A5A00u | (uint32_t)d;
                         m68ki_cpu.regs[1] = 0xA5A5A500u | (uint32_t)s;
                         m68ki_split_ccr((x ? CX : 0) | (z ? CZ : 0));

@@ -1,10 +1,8 @@
 // ABCD, SBCD and NBCD: decimal results with X in and out, Z that only clears, V left alone,
 // NBCD's skipped write, the -(A7) double step and the memory access order.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, D1 = R_D0 + 1, A1 = R_A0 + 1, A2 = R_A0 + 2, A7 = R_A0 + 7;
 
 std::vector<alu_case> bcd_cases()
 {
@@ -58,13 +56,13 @@ TEST(AluBcd, Table)
 TEST(AluBcd, ValidDigitsAgainstDecimalArithmetic)
 {
     th_init(1);
-    th_program(ALU_CODE, {0xC101, 0x8101});  // ABCD D1,D0; SBCD D1,D0
+    th_program(TC_PC, {0xC101, 0x8101});  // ABCD D1,D0; SBCD D1,D0
     for (int a = 0; a < 100; a++) {
         for (int b = 0; b < 100; b++) {
             for (int x = 0; x < 2; x++) {
                 auto bcd = [](int v) { return (uint32_t)(((v / 10) << 4) | (v % 10)); };
                 for (int sub = 0; sub < 2; sub++) {
-                    m68ki_cpu.pc = ALU_CODE + 2 * (uint32_t)sub;
+                    m68ki_cpu.pc = TC_PC + 2 * (uint32_t)sub;
                     m68ki_cpu.regs[0] = bcd(a);
                     m68ki_cpu.regs[1] = bcd(b);
                     m68ki_split_ccr(x ? CX : 0);

@@ -1,10 +1,8 @@
 // BTST, BCHG, BCLR and BSET: bit numbers taken modulo 32 (register) or 8 (memory byte), only Z
 // written, the write-back made even when nothing changes, and the extension-word order.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, D1 = R_D0 + 1, D2 = R_D0 + 2, A0 = R_A0, A1 = R_A0 + 1, A7 = R_A0 + 7;
 
 std::vector<alu_case> bit_cases()
 {

@@ -1,10 +1,8 @@
 // CMP, CMPA, CMPI, CMPM and TST: condition codes (X never touched), register steps, cycles,
 // bus order, and the 020-only members refused by the 68000 and 68010.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, D1 = R_D0 + 1, A0 = R_A0, A1 = R_A0 + 1, A3 = R_A0 + 3, A7 = R_A0 + 7;
 
 std::vector<alu_case> cmp_cases()
 {
@@ -46,8 +44,8 @@ std::vector<alu_case> cmp_cases()
         alu_case("TST.L D0", {0x4A80}).set(D0, 0x80000000).flags(CN).cyc(4),
         // The later-model members: refused before any fetch on the 68000 and 68010.
         alu_case("TST.W (d16,PC) on the 68000", {0x4A7A, 0x0010}).cyc(34).vec(4)
-            .wmem(TH_STACK - 4, 32, ALU_CODE)
-            .bus_is({{'w', TH_STACK - 4, 32, ALU_CODE}, {'w', TH_STACK - 6, 16, 0x2700},
+            .wmem(TH_STACK - 4, 32, TC_PC)
+            .bus_is({{'w', TH_STACK - 4, 32, TC_PC}, {'w', TH_STACK - 6, 16, 0x2700},
                      {'r', 0x10, 32, TH_VECTOR_BASE + 16}}),
         alu_case("TST.W (d16,PC) on the 68EC020", {0x4A7A, 0x0010}).mem(0x1012, 16, 0x8000).flags(CN).cyc(7)
             .cpu(3),

@@ -1,10 +1,8 @@
 // AND, OR, EOR, NOT, ANDI, ORI, EORI and their CCR and SR forms: results, flags (X kept),
 // cycles, bus order, the privilege check, the stack switch and interrupts let in by SR writes.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, D1 = R_D0 + 1, A0 = R_A0, A2 = R_A0 + 2, A7 = R_A0 + 7;
 
 std::vector<alu_case> logic_cases()
 {
@@ -58,8 +56,8 @@ std::vector<alu_case> logic_cases()
         alu_case("ORI to SR: T1 kept", {0x007C, 0x8000}).want(R_SR, 0xA700),
         alu_case("ORI to SR on the 68020 keeps T0 and M", {0x007C, 0x5000}).want(R_SR, 0x7700).cyc(12).cpu(4),
         alu_case("EORI to SR in user mode: privilege violation, no fetch", {0x0A7C, 0xFFFF}).set(R_SR, 0x0000)
-            .ccr(CN).cyc(34).vec(8).wmem(TH_STACK - 6, 16, 0x0008).wmem(TH_STACK - 4, 32, ALU_CODE)
-            .bus_is({{'w', TH_STACK - 4, 32, ALU_CODE}, {'w', TH_STACK - 6, 16, 0x0008},
+            .ccr(CN).cyc(34).vec(8).wmem(TH_STACK - 6, 16, 0x0008).wmem(TH_STACK - 4, 32, TC_PC)
+            .bus_is({{'w', TH_STACK - 4, 32, TC_PC}, {'w', TH_STACK - 6, 16, 0x0008},
                      {'r', 0x20, 32, TH_VECTOR_BASE + 32}}),
         alu_case("AND.L D0,D1 (Dn destination) is no instruction", {0xC181}).cyc(34).vec(4),
     };
@@ -75,7 +73,7 @@ TEST(AluLogic, Table)
 TEST(AluLogic, AndiToSrLeavesSupervisorMode)
 {
     th_init(1);
-    th_program(ALU_CODE, {0x027C, 0xDFFF});  // ANDI #0xDFFF,SR
+    th_program(TC_PC, {0x027C, 0xDFFF});  // ANDI #0xDFFF,SR
     m68ki_cpu.stack_slots[0] = 0x5000;       // USP
     m68ki_split_ccr(CX | CZ);
     th_run(0);
@@ -89,7 +87,7 @@ TEST(AluLogic, AndiToSrLeavesSupervisorMode)
 TEST(AluLogic, AndiToSrTakesPendingInterrupt)
 {
     th_init(1);
-    th_program(ALU_CODE, {0x027C, 0xF8FF, 0x4E71});  // ANDI #0xF8FF,SR; NOP
+    th_program(TC_PC, {0x027C, 0xF8FF, 0x4E71});  // ANDI #0xF8FF,SR; NOP
     m68ki_split_ccr(0);
     m68k_set_irq(4);
     EXPECT_TRUE(th_acks().empty());
@@ -97,7 +95,7 @@ TEST(AluLogic, AndiToSrTakesPendingInterrupt)
     ASSERT_EQ(th_acks().size(), 1u);
     EXPECT_EQ(th_acks()[0], 4);
     EXPECT_EQ(th_vector_taken(), 28);
-    EXPECT_EQ(th_peek_32(TH_STACK - 4), ALU_CODE + 4);
+    EXPECT_EQ(th_peek_32(TH_STACK - 4), TC_PC + 4);
     EXPECT_EQ(th_peek_16(TH_STACK - 6), 0x2000u);
     EXPECT_EQ(th_sr() & 0x0700u, 0x0400u);
     EXPECT_EQ(used, 20 + 44);

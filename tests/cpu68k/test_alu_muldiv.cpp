@@ -1,10 +1,8 @@
 // MULU, MULS, DIVU and DIVS: products and quotients at the edges, the overflow that only sets
 // V, the zero-divide trap (frame, return address, cost) and the fixed cycle costs.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, D1 = R_D0 + 1, D2 = R_D0 + 2, D3 = R_D0 + 3, A0 = R_A0, A7 = R_A0 + 7;
 
 std::vector<alu_case> muldiv_cases()
 {
@@ -48,11 +46,11 @@ std::vector<alu_case> muldiv_cases()
         // Zero divisors: vector 5 with the next instruction stacked, Dx and flags untouched.
         alu_case("DIVU.W (A0)+,D1 by zero", {0x82D8}).set(A0, 0x2000).set(D1, 1234).ccr(CX | CN | CC)
             .want(A0, 0x2002).want(D1, 1234).vec(5).cyc(144 + 38)
-            .wmem(TH_STACK - 4, 32, ALU_CODE + 2).wmem(TH_STACK - 6, 16, 0x2719)
-            .bus_is({{'r', 0x2000, 16, 0}, {'w', TH_STACK - 4, 32, ALU_CODE + 2},
+            .wmem(TH_STACK - 4, 32, TC_PC + 2).wmem(TH_STACK - 6, 16, 0x2719)
+            .bus_is({{'r', 0x2000, 16, 0}, {'w', TH_STACK - 4, 32, TC_PC + 2},
                      {'w', TH_STACK - 6, 16, 0x2719}, {'r', 0x14, 32, TH_VECTOR_BASE + 20}}),
         alu_case("DIVS.W #0,D0 stacks the pc past the immediate", {0x81FC, 0x0000}).set(D0, 0x80000000)
-            .ccr(CV | CZ).want(D0, 0x80000000).vec(5).cyc(162 + 38).wmem(TH_STACK - 4, 32, ALU_CODE + 4)
+            .ccr(CV | CZ).want(D0, 0x80000000).vec(5).cyc(162 + 38).wmem(TH_STACK - 4, 32, TC_PC + 4)
             .wmem(TH_STACK - 6, 16, 0x2706),
         alu_case("DIVU.W #0 on the 68010 writes a format 0 frame", {0x80FC, 0x0000}).vec(5).cyc(112 + 44)
             .wmem(TH_STACK - 2, 16, 5 * 4).cpu(2),

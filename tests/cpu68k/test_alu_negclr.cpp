@@ -1,9 +1,7 @@
 // NEG, NEGX, CLR and EXT: results, flags, cycles and bus traffic of one instruction each.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, A0 = R_A0, A1 = R_A0 + 1, A2 = R_A0 + 2, A7 = R_A0 + 7;
 
 std::vector<alu_case> negclr_cases()
 {

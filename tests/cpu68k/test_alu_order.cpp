@@ -2,7 +2,7 @@
 // it, so the SR it stacks tells whether the instruction stored its condition codes before the
 // write (ADD, AND, ABCD, BCHG ...), after it (CLR, OR, EOR, NOT, NBCD, shifts), or X and C
 // before and N, Z, V after (ROXL, ROXR).
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -71,10 +71,7 @@ TEST(AluFlagOrder, InterruptInsideTheWriteStacksTheFlagsOfThatMoment)
 {
     for (const order_case& c : cases()) {
         SCOPED_TRACE(c.name);
-        th_init(1);
-        th_vectors(TH_STACK, ALU_CODE);
-        for (size_t i = 0; i < c.code.size(); i++)
-            th_poke_16(ALU_CODE + 2 * (uint32_t)i, c.code[i]);
+        tc_boot(1, c.code);
         uint32_t step = c.a1 ? (c.byte ? 1 : 2) : 0;
         if (c.byte)
             th_poke_8(c.a0 - step, c.dst);
@@ -84,7 +81,6 @@ TEST(AluFlagOrder, InterruptInsideTheWriteStacksTheFlagsOfThatMoment)
             th_poke_8(c.a1 - step, c.src);
         else if (c.a1)
             th_poke_16(c.a1 - step, c.src);
-        th_reset();
         m68ki_cpu.regs[0] = 0x8000;    // D0: the register operand
         m68ki_cpu.regs[1] = 15;        // D1: bit 7 of a byte
         m68ki_cpu.regs[8] = c.a0;
@@ -101,7 +97,7 @@ TEST(AluFlagOrder, InterruptInsideTheWriteStacksTheFlagsOfThatMoment)
                                     : ((c.ccr_new & (CX | CC)) | (c.ccr_old & (CN | CZ | CV)));
         EXPECT_EQ(stacked, want) << "CCR in the interrupt frame";
         EXPECT_EQ((int)m68ki_compose_ccr(), c.ccr_new) << "CCR after the instruction";
-        EXPECT_EQ(th_peek_32(TH_STACK - 4), ALU_CODE + 2 * (uint32_t)c.code.size())
+        EXPECT_EQ(th_peek_32(TH_STACK - 4), TC_PC + 2 * (uint32_t)c.code.size())
             << "return address past the instruction";
     }
 }

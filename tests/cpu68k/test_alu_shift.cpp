@@ -1,11 +1,9 @@
 // Shifts and rotates: the edge cases of counts 0, the width and beyond, the two cycles per
 // count of register counts, the memory word forms, and every kind, size and count 0-63
 // against a model that shifts one bit at a time.
-#include "tests/cpu68k/test_alu.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
-
-const int D0 = R_D0, D1 = R_D0 + 1, D5 = R_D0 + 5, A0 = R_A0;
 
 std::vector<alu_case> shift_cases()
 {
@@ -95,16 +93,16 @@ TEST(AluShift, EveryKindSizeAndCountAgainstBitSerialModel)
     const uint32_t values[] = {0x00000000, 0x00000001, 0x80000000, 0xC1C1C1C1, 0x40004000,
                                0xFFFFFFFF, 0x12345678, 0x7FFF8001, 0x00008000, 0xAAAAAAAA};
     th_init(1);
-    th_program(ALU_CODE, {0x4E71});
+    th_program(TC_PC, {0x4E71});
     for (int kind = 0; kind < 8; kind++) {
         for (int sz = 0; sz < 3; sz++) {
             int w = 8 << sz;
             uint16_t op = (uint16_t)(base[kind] | (sz << 6) | (1 << 9));
-            th_poke_16(ALU_CODE, op);
+            th_poke_16(TC_PC, op);
             for (uint32_t s : values) {
                 for (int n = 0; n < 64; n++) {
                     for (int x = 0; x < 2; x++) {
-                        m68ki_cpu.pc = ALU_CODE;
+                        m68ki_cpu.pc = TC_PC;
                         m68ki_cpu.regs[0] = s;
                         m68ki_cpu.regs[1] = 0xFFFFFF00u | (uint32_t)n;  // only bits 0-5 count
                         m68ki_split_ccr(x ? (CX | CV) : CV);
@@ -127,12 +125,12 @@ TEST(AluShift, EveryKindSizeAndCountAgainstBitSerialModel)
 TEST(AluShift, ImmediateCountCycles)
 {
     th_init(1);
-    th_program(ALU_CODE, {0x4E71});
+    th_program(TC_PC, {0x4E71});
     for (int field = 0; field < 8; field++) {
         int n = field ? field : 8;
         for (int sz = 0; sz < 3; sz++) {
-            th_poke_16(ALU_CODE, (uint16_t)(0xE108 | (field << 9) | (sz << 6)));  // LSL #n,D0
-            m68ki_cpu.pc = ALU_CODE;
+            th_poke_16(TC_PC, (uint16_t)(0xE108 | (field << 9) | (sz << 6)));  // LSL #n,D0
+            m68ki_cpu.pc = TC_PC;
             EXPECT_EQ(th_run(0), (sz == 2 ? 8 : 6) + 2 * n) << "count " << n << " size code " << sz;
         }
     }

@@ -1,6 +1,6 @@
 // Bcc, BRA and BSR: the fourteen conditions, the three displacement sizes, the untaken-branch
 // cycle adjustments per model, BRA's end of the time slice on a jump to itself, and BSR's push.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -29,20 +29,20 @@ bool manual_condition(int cc, uint32_t ccr)
 TEST(FlowBranch, EveryConditionOnEveryFlagCombination)
 {
     th_init(1);
-    th_program(FC_PC, {});
+    th_program(TC_PC, {});
     for (int cc = 2; cc < 16; cc++) {
         for (uint32_t ccr = 0; ccr < 32; ccr++) {
             for (int size = 8; size <= 16; size += 8) {
                 SCOPED_TRACE("cc " + std::to_string(cc) + " ccr " + std::to_string(ccr) +
                              " size " + std::to_string(size));
-                th_poke_16(FC_PC, (uint16_t)(0x6000 | cc << 8 | (size == 8 ? 0x10 : 0)));
-                th_poke_16(FC_PC + 2, 0x0020);
-                m68ki_cpu.pc = FC_PC;
+                th_poke_16(TC_PC, (uint16_t)(0x6000 | cc << 8 | (size == 8 ? 0x10 : 0)));
+                th_poke_16(TC_PC + 2, 0x0020);
+                m68ki_cpu.pc = TC_PC;
                 m68k_set_reg(M68K_REG_SR, 0x2700 | ccr);
                 int cycles = th_run(0);
                 bool taken = manual_condition(cc, ccr);
-                uint32_t target = size == 8 ? FC_PC + 2 + 0x10 : FC_PC + 2 + 0x20;
-                EXPECT_EQ(th_pc(), taken ? target : FC_PC + size / 4);
+                uint32_t target = size == 8 ? TC_PC + 2 + 0x10 : TC_PC + 2 + 0x20;
+                EXPECT_EQ(th_pc(), taken ? target : TC_PC + size / 4);
                 EXPECT_EQ(cycles, size == 8 ? (taken ? 8 : 6) : (taken ? 10 : 12));
                 EXPECT_EQ(th_sr(), 0x2700 | ccr);
             }
@@ -108,20 +108,20 @@ TEST(FlowBranch, LaterModels)
 TEST(FlowBranch, BraToItselfEndsTheTimeSlice)
 {
     th_init(1);
-    th_program(FC_PC, {0x60FE});
+    th_program(TC_PC, {0x60FE});
     EXPECT_EQ(th_run(487), 497);
-    EXPECT_EQ(th_pc(), FC_PC);
+    EXPECT_EQ(th_pc(), TC_PC);
 
-    th_program(FC_PC, {0x6000, 0xFFFE});
+    th_program(TC_PC, {0x6000, 0xFFFE});
     EXPECT_EQ(th_run(487), 497);
-    EXPECT_EQ(th_pc(), FC_PC);
+    EXPECT_EQ(th_pc(), TC_PC);
 
-    th_program(FC_PC, {0x67FE});  // BEQ.S * with Z set runs out the budget
+    th_program(TC_PC, {0x67FE});  // BEQ.S * with Z set runs out the budget
     m68k_set_reg(M68K_REG_SR, 0x2704);
     EXPECT_EQ(th_run(100), 104);
-    EXPECT_EQ(th_pc(), FC_PC);
+    EXPECT_EQ(th_pc(), TC_PC);
 
-    th_program(FC_PC, {0x61FE});  // BSR.S * pushes and goes on
+    th_program(TC_PC, {0x61FE});  // BSR.S * pushes and goes on
     m68ki_cpu.regs[A7] = 0x800;
     EXPECT_EQ(th_run(40), 54);
     EXPECT_EQ(th_a(7), 0x800u - 12);
@@ -130,7 +130,7 @@ TEST(FlowBranch, BraToItselfEndsTheTimeSlice)
 TEST(FlowBranch, DispatchAndCycleRows)
 {
     th_init(1);
-    th_program(FC_PC, {});
+    th_program(TC_PC, {});
     EXPECT_EQ(m68ki_instruction_jump_table[0x6000], m68k_op_bra_16);
     EXPECT_EQ(m68ki_instruction_jump_table[0x6001], m68k_op_bra_8);
     EXPECT_EQ(m68ki_instruction_jump_table[0x60FE], m68k_op_bra_8);

@@ -1,6 +1,6 @@
 // DBcc and Scc: the loop counter in the low word, the three DBcc outcomes and their cycles
 // per model, Scc on a register and on memory (a write without a read), the byte (A7) forms.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -67,14 +67,14 @@ TEST(FlowDbccScc, DbfLoopRunsCountPlusOneTimes)
 TEST(FlowDbccScc, EveryConditionOfSccAndDbcc)
 {
     th_init(1);
-    th_program(FC_PC, {});
+    th_program(TC_PC, {});
     for (int cc = 0; cc < 16; cc++) {
         for (uint32_t ccr = 0; ccr < 32; ccr++) {
             SCOPED_TRACE("cc " + std::to_string(cc) + " ccr " + std::to_string(ccr));
             bool t = manual_condition(cc, ccr);
             // Scc D5
-            th_poke_16(FC_PC, (uint16_t)(0x50C5 | cc << 8));
-            m68ki_cpu.pc = FC_PC;
+            th_poke_16(TC_PC, (uint16_t)(0x50C5 | cc << 8));
+            m68ki_cpu.pc = TC_PC;
             m68ki_cpu.regs[D5] = 0x12345678;
             m68k_set_reg(M68K_REG_SR, 0x2700 | ccr);
             int cycles = th_run(0);
@@ -82,13 +82,13 @@ TEST(FlowDbccScc, EveryConditionOfSccAndDbcc)
             EXPECT_EQ(cycles, t ? 6 : 4);
             EXPECT_EQ(th_sr(), 0x2700 | ccr);
             // DBcc D5 with a counter of 1: a false condition decrements and branches
-            th_poke_16(FC_PC, (uint16_t)(0x50CD | cc << 8));
-            th_poke_16(FC_PC + 2, 0x0040);
-            m68ki_cpu.pc = FC_PC;
+            th_poke_16(TC_PC, (uint16_t)(0x50CD | cc << 8));
+            th_poke_16(TC_PC + 2, 0x0040);
+            m68ki_cpu.pc = TC_PC;
             m68ki_cpu.regs[D5] = 1;
             cycles = th_run(0);
             EXPECT_EQ(th_d(5), t ? 1u : 0u);
-            EXPECT_EQ(th_pc(), t ? FC_PC + 4 : FC_PC + 0x42);
+            EXPECT_EQ(th_pc(), t ? TC_PC + 4 : TC_PC + 0x42);
             EXPECT_EQ(cycles, t ? 12 : (cc == 1 ? 14 : 10));
         }
     }
@@ -130,7 +130,7 @@ TEST(FlowDbccScc, SccCases)
 TEST(FlowDbccScc, Dispatch)
 {
     th_init(1);
-    th_program(FC_PC, {});
+    th_program(TC_PC, {});
     const struct {
         uint16_t op;
         m68ki_handler h;

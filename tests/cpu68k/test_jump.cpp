@@ -1,6 +1,6 @@
 // JMP, JSR, RTS, RTR and RTE: targets of every control form, the push of JSR, the slice end
 // of a JMP onto itself, RTE's privilege, frame formats per model and its interrupt check.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -82,17 +82,17 @@ TEST(FlowJump, Returns)
 TEST(FlowJump, SelfJumps)
 {
     th_init(1);
-    th_program(FC_PC, {0x4ED0});
-    m68ki_cpu.regs[A0] = FC_PC;
+    th_program(TC_PC, {0x4ED0});
+    m68ki_cpu.regs[A0] = TC_PC;
     EXPECT_EQ(th_run(487), 495);
-    EXPECT_EQ(th_pc(), FC_PC);
+    EXPECT_EQ(th_pc(), TC_PC);
 
-    th_program(FC_PC, {0x4EFA, 0xFFFE});
+    th_program(TC_PC, {0x4EFA, 0xFFFE});
     EXPECT_EQ(th_run(100), 110);
-    EXPECT_EQ(th_pc(), FC_PC);
+    EXPECT_EQ(th_pc(), TC_PC);
 
-    th_program(FC_PC, {0x4E90});
-    m68ki_cpu.regs[A0] = FC_PC;
+    th_program(TC_PC, {0x4E90});
+    m68ki_cpu.regs[A0] = TC_PC;
     m68ki_cpu.regs[A7] = 0x800;
     EXPECT_EQ(th_run(40), 48);
     EXPECT_EQ(th_a(7), 0x800u - 12);
@@ -103,7 +103,7 @@ TEST(FlowJump, SelfJumps)
 TEST(FlowJump, RteTakesAPendingInterrupt)
 {
     th_init(1);
-    th_program(FC_PC, {0x4E73});
+    th_program(TC_PC, {0x4E73});
     m68ki_cpu.stack_slots[0] = 0x8000;  // USP
     m68ki_cpu.regs[A7] = 0x400;
     th_poke_16(0x400, 0x0000);
@@ -125,7 +125,7 @@ TEST(FlowJump, RteTakesAPendingInterrupt)
 TEST(FlowJump, RteUnwindsAThrowawayFrame)
 {
     th_init(3);
-    th_program(FC_PC, {0x4E73});
+    th_program(TC_PC, {0x4E73});
     m68ki_cpu.regs[A7] = 0x400;          // ISP
     m68ki_cpu.stack_slots[6] = 0x600;    // MSP
     m68ki_cpu.stack_slots[0] = 0x8000;   // USP
@@ -145,13 +145,7 @@ TEST(FlowJump, RteUnwindsAThrowawayFrame)
 
 TEST(FlowJump, DispatchAndCycles)
 {
-    th_init(1);
-    th_program(FC_PC, {});
-    const struct {
-        uint16_t op;
-        m68ki_handler h;
-        int c[3];
-    } cases[] = {
+    tc_check_dispatch({
         {0x4ED0, m68k_op_jmp_32_ai, {8, 8, 4}},     {0x4EE8, m68k_op_jmp_32_di, {10, 10, 5}},
         {0x4EF7, m68k_op_jmp_32_ix, {12, 12, 7}},   {0x4EF8, m68k_op_jmp_32_aw, {10, 10, 4}},
         {0x4EF9, m68k_op_jmp_32_al, {12, 12, 4}},   {0x4EFA, m68k_op_jmp_32_pcdi, {10, 10, 5}},
@@ -164,12 +158,7 @@ TEST(FlowJump, DispatchAndCycles)
         {0x4EC0, m68k_op_illegal, {0, 0, 0}},       {0x4ED8, m68k_op_illegal, {0, 0, 0}},
         {0x4EE0, m68k_op_illegal, {0, 0, 0}},       {0x4EFC, m68k_op_illegal, {0, 0, 0}},
         {0x4E98, m68k_op_illegal, {0, 0, 0}},       {0x4E88, m68k_op_illegal, {0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
-        for (int row = 0; row < 3; row++)
-            EXPECT_EQ(m68ki_cycles[row][c.op], c.c[row]) << std::hex << c.op << " row " << row;
-    }
+    });
 }
 
 }  // namespace

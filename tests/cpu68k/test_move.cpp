@@ -1,6 +1,6 @@
 // MOVE, MOVEA and MOVEQ: results, flags, cycles and bus order, the byte (A7) forms, the long
 // write to -(An) that puts the low word first, and the flag store after an interrupting write.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -109,13 +109,13 @@ TEST(FlowMove, CasesFromTheHardwareManualAndItsCorners)
 TEST(FlowMove, ImmediateToAbsoluteLongFetchOrder)
 {
     th_init(1);
-    th_program(FC_PC, {0x23FC, 0x1122, 0x3344, 0x00FF, 0x1000});
+    th_program(TC_PC, {0x23FC, 0x1122, 0x3344, 0x00FF, 0x1000});
     th_log_on();
     EXPECT_EQ(th_run(0), 28);
     th_log_off();
     std::vector<std::string> got;
     for (const th_access& a : th_log())
-        got.push_back(fc_acc(a.write, a.size, a.addr, a.value));
+        got.push_back(tc_access(a.write, a.size, a.addr, a.value));
     EXPECT_EQ(got, (std::vector<std::string>{R16(0x1000, 0x23FC), R32(0x1002, 0x11223344),
                                              R32(0x1006, 0x00FF1000), W32(0xFF1000, 0x11223344)}));
     EXPECT_EQ(th_pc(), 0x100Au);
@@ -126,7 +126,7 @@ TEST(FlowMove, ImmediateToAbsoluteLongFetchOrder)
 TEST(FlowMove, FlagsAreStoredAfterAnInterruptingWrite)
 {
     th_init(1);
-    th_program(FC_PC, {0x3080});  // MOVE.W D0,(A0)
+    th_program(TC_PC, {0x3080});  // MOVE.W D0,(A0)
     m68k_set_reg(M68K_REG_SR, 0x2308);
     m68ki_cpu.regs[A0] = 0x300;
     m68ki_cpu.regs[D0] = 0;
@@ -145,7 +145,7 @@ TEST(FlowMove, FlagsAreStoredAfterAnInterruptingWrite)
 TEST(FlowMove, DispatchOfTheForms)
 {
     th_init(1);
-    th_program(FC_PC, {});
+    th_program(TC_PC, {});
     const struct {
         uint16_t op;
         m68ki_handler h;
@@ -174,7 +174,7 @@ TEST(FlowMove, DispatchOfTheForms)
 TEST(FlowMove, CycleTables)
 {
     th_init(1);
-    th_program(FC_PC, {});
+    th_program(TC_PC, {});
     const char* srcs[] = {"d", "a", "ai", "pi", "pd", "di", "ix", "aw", "al", "pcdi", "pcix", "i"};
     const char* dsts[] = {"d", "ai", "pi", "pd", "di", "ix", "aw", "al", "movea"};
     // 68000: word / long, sources down, destinations across (MOVE.B = MOVE.W).

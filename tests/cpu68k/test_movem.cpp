@@ -1,7 +1,7 @@
 // MOVEM and MOVEP: mask order and the reversed mask of -(An), the low-word-first long stores
 // there, An inside its own list, word loads sign-extended, per-register cycles, and MOVEP's
 // every-other-byte transfers.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(FlowMovem, Cases)
 TEST(FlowMovem, CostsOfWholeSaves)
 {
     th_init(1);
-    th_program(FC_PC, {0x48E7, 0xFFFE, 0x4C98, 0x000F, 0x4CDF, 0x7FFF});
+    th_program(TC_PC, {0x48E7, 0xFFFE, 0x4C98, 0x000F, 0x4CDF, 0x7FFF});
     m68ki_cpu.regs[A0] = 0x2000;
     EXPECT_EQ(th_run(0), 8 + 15 * 8);  // MOVEM.L D0-D7/A0-A6,-(A7)
     EXPECT_EQ(th_a(7), TH_STACK - 60);
@@ -71,7 +71,7 @@ TEST(FlowMovem, CostsOfWholeSaves)
 TEST(FlowMovem, StoredA7IsTheValueAtTheStart)
 {
     th_init(1);
-    th_program(FC_PC, {0x48D0, 0x8001});  // MOVEM.L D0/A7,(A0)
+    th_program(TC_PC, {0x48D0, 0x8001});  // MOVEM.L D0/A7,(A0)
     m68k_set_reg(M68K_REG_SR, 0x2300);
     m68ki_cpu.regs[A0] = 0x3000;
     m68ki_cpu.regs[D0] = 0x12345678;
@@ -110,13 +110,7 @@ TEST(FlowMovep, Cases)
 
 TEST(FlowMovem, DispatchAndCycles)
 {
-    th_init(1);
-    th_program(FC_PC, {});
-    const struct {
-        uint16_t op;
-        m68ki_handler h;
-        int c[3];
-    } cases[] = {
+    tc_check_dispatch({
         {0x4890, m68k_op_movem_16_re_ai, {12, 12, 8}},   {0x48A7, m68k_op_movem_16_re_pd, {8, 8, 4}},
         {0x48A8, m68k_op_movem_16_re_di, {16, 16, 9}},   {0x48B0, m68k_op_movem_16_re_ix, {18, 18, 11}},
         {0x48B8, m68k_op_movem_16_re_aw, {16, 16, 8}},   {0x48B9, m68k_op_movem_16_re_al, {20, 20, 8}},
@@ -136,12 +130,7 @@ TEST(FlowMovem, DispatchAndCycles)
         // no store to (An)+, no load from -(An), no register or immediate forms
         {0x4898, m68k_op_illegal, {0, 0, 0}},            {0x4CE0, m68k_op_illegal, {0, 0, 0}},
         {0x48BA, m68k_op_illegal, {0, 0, 0}},            {0x4CBC, m68k_op_illegal, {0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
-        for (int row = 0; row < 3; row++)
-            EXPECT_EQ(m68ki_cycles[row][c.op], c.c[row]) << std::hex << c.op << " row " << row;
-    }
+    });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // MOVE to and from SR and CCR, MOVE to and from USP: privilege per model, the stack switch of
 // an SR write, the interrupt it may take at once, and the writes that read nothing first.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(FlowMoveSr, Cases)
 TEST(FlowMoveSr, UserStackPointerMoves)
 {
     th_init(1);
-    th_program(FC_PC, {0x4E61, 0x4E6F, 0x4E6A});  // MOVE A1,USP; MOVE USP,A7; MOVE USP,A2
+    th_program(TC_PC, {0x4E61, 0x4E6F, 0x4E6A});  // MOVE A1,USP; MOVE USP,A7; MOVE USP,A2
     m68ki_cpu.regs[A1] = 0x00123456;
     EXPECT_EQ(th_run(0), 4);
     EXPECT_EQ(m68ki_cpu.stack_slots[0], 0x00123456u);
@@ -70,7 +70,7 @@ TEST(FlowMoveSr, UserStackPointerMoves)
 TEST(FlowMoveSr, SrWriteSwitchesStacks)
 {
     th_init(1);
-    th_program(FC_PC, {0x46FC, 0x0000, 0x40C1});  // MOVE #0,SR; MOVE SR,D1
+    th_program(TC_PC, {0x46FC, 0x0000, 0x40C1});  // MOVE #0,SR; MOVE SR,D1
     m68ki_cpu.stack_slots[0] = 0x8000;
     m68ki_cpu.regs[A7] = 0x4000;
     EXPECT_EQ(th_run(0), 16);
@@ -85,7 +85,7 @@ TEST(FlowMoveSr, SrWriteSwitchesStacks)
 TEST(FlowMoveSr, SrWriteTakesAPendingInterrupt)
 {
     th_init(1);
-    th_program(FC_PC, {0x46FC, 0x2700, 0x46FC, 0x2000, 0x4E71});
+    th_program(TC_PC, {0x46FC, 0x2700, 0x46FC, 0x2000, 0x4E71});
     m68k_set_irq(6);
     EXPECT_EQ(th_run(0), 16);
     EXPECT_TRUE(th_acks().empty());
@@ -100,13 +100,7 @@ TEST(FlowMoveSr, SrWriteTakesAPendingInterrupt)
 
 TEST(FlowMoveSr, DispatchAndCycles)
 {
-    th_init(1);
-    th_program(FC_PC, {});
-    const struct {
-        uint16_t op;
-        m68ki_handler h;
-        int c[3];
-    } cases[] = {
+    tc_check_dispatch({
         {0x40C0, m68k_op_move_16_frs_d, {6, 4, 8}},     {0x40D0, m68k_op_move_16_frs_ai, {12, 12, 12}},
         {0x40D8, m68k_op_move_16_frs_pi, {12, 12, 12}}, {0x40E0, m68k_op_move_16_frs_pd, {14, 14, 13}},
         {0x40E8, m68k_op_move_16_frs_di, {16, 16, 13}}, {0x40F0, m68k_op_move_16_frs_ix, {18, 18, 15}},
@@ -130,12 +124,7 @@ TEST(FlowMoveSr, DispatchAndCycles)
         {0x4E60, m68k_op_move_32_tou, {4, 6, 2}},       {0x4E6F, m68k_op_move_32_fru, {4, 6, 2}},
         {0x40C8, m68k_op_illegal, {0, 0, 0}},           {0x40FA, m68k_op_illegal, {0, 0, 0}},
         {0x44C8, m68k_op_illegal, {0, 0, 0}},           {0x46FD, m68k_op_illegal, {0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
-        for (int row = 0; row < 3; row++)
-            EXPECT_EQ(m68ki_cycles[row][c.op], c.c[row]) << std::hex << c.op << " row " << row;
-    }
+    });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // System control: CHK bounds and the N it leaves in the frame, TRAP #n and TRAPV vectors and
 // costs, RESET and STOP in both modes, TAS (which never writes memory), the illegal opcodes.
-#include "tests/cpu68k/test_flow_case.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST(FlowSystem, Tas)
 TEST(FlowSystem, StopWaitsForAnInterrupt)
 {
     th_init(1);
-    th_program(FC_PC, {0x4E72, 0x2700, 0x4E71});
+    th_program(TC_PC, {0x4E72, 0x2700, 0x4E71});
     EXPECT_EQ(th_run(487), 491);
     EXPECT_EQ(m68ki_cpu.stop_state, 1u);
     EXPECT_EQ(th_pc(), 0x1004u);
@@ -123,7 +123,7 @@ TEST(FlowSystem, StopWaitsForAnInterrupt)
 TEST(FlowSystem, StopTakesAPendingInterruptAtOnce)
 {
     th_init(1);
-    th_program(FC_PC, {0x4E72, 0x2300, 0x4E71});
+    th_program(TC_PC, {0x4E72, 0x2300, 0x4E71});
     m68k_set_irq(6);
     EXPECT_EQ(th_run(487), 487 + 4 + 44);
     EXPECT_EQ(m68ki_cpu.stop_state, 0u);
@@ -146,13 +146,7 @@ TEST(FlowSystem, StopModes)
 
 TEST(FlowSystem, DispatchAndCycles)
 {
-    th_init(1);
-    th_program(FC_PC, {});
-    const struct {
-        uint16_t op;
-        m68ki_handler h;
-        int c[3];
-    } cases[] = {
+    tc_check_dispatch({
         {0x4E40, m68k_op_trap, {4, 4, 4}},         {0x4E4F, m68k_op_trap, {4, 4, 4}},
         {0x4E76, m68k_op_trapv, {4, 4, 4}},        {0x4E70, m68k_op_reset, {0, 0, 0}},
         {0x4E72, m68k_op_stop, {4, 4, 8}},         {0x4AFC, m68k_op_illegal, {4, 4, 4}},
@@ -176,12 +170,7 @@ TEST(FlowSystem, DispatchAndCycles)
         {0x4AFD, m68k_op_illegal, {0, 0, 0}},      {0x4AFF, m68k_op_illegal, {0, 0, 0}},
         {0x4188, m68k_op_illegal, {0, 0, 0}},      {0x41BD, m68k_op_illegal, {0, 0, 0}},
         {0xA000, m68k_op_1010, {4, 4, 4}},         {0xF1FF, m68k_op_1111, {4, 4, 4}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
-        for (int row = 0; row < 3; row++)
-            EXPECT_EQ(m68ki_cycles[row][c.op], c.c[row]) << std::hex << c.op << " row " << row;
-    }
+    });
 }
 
 }  // namespace
