@@ -1,29 +1,19 @@
 // Arithmetic and logic test cartridges: each runs its table of instructions against answers
 // it carries, and leaves a verdict in work RAM: "DONE", the mismatch count, the first failing
 // case with what it got, and the number of cases run.
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "tests/cpu68k/harness.h"
+#include "tests/cpu68k/test_cart.h"
 
 namespace {
 
 const uint32_t DONE = 0x444F4E45;  // "DONE"
 const uint32_t TRAP = 0x54524150;  // "TRAP": an unexpected exception
 
-std::string cart(const char* name) { return std::string(TRALVIN_CART_DIR) + "/cart_" + name + ".bin"; }
-
 // Runs the cartridge until it reports, then checks its verdict.
 void run_cart(const char* name, unsigned cases)
 {
     SCOPED_TRACE(name);
-    th_init(1);
-    ASSERT_TRUE(th_load_file(cart(name))) << cart(name) << " missing: build target cart_" << name;
-    th_reset();
-    for (int slice = 0; slice < 2000 && th_peek_32(0xFF0000) != DONE && th_peek_32(0xFF0000) != TRAP; slice++)
-        m68k_execute(100000);
-    ASSERT_EQ(th_peek_32(0xFF0000), DONE) << "pc " << std::hex << th_pc();
+    ASSERT_TRUE(tc_cart_boot(name));
+    ASSERT_EQ(tc_cart_run(0xFF0000, DONE, TRAP, 2000, 100000), DONE) << "pc " << std::hex << th_pc();
     EXPECT_EQ(th_peek_16(0xFF0008), cases) << "cases run";
     EXPECT_EQ(th_peek_16(0xFF0004), 0u) << "mismatches; first: case " << th_peek_16(0xFF0006) << std::hex
                                         << " got " << th_peek_32(0xFF000C) << " ccr " << th_peek_16(0xFF0010);

@@ -1,14 +1,8 @@
 // Engine tests on real test cartridges: reset from the cartridge's vectors, run frames of
 // scanline budgets, take interrupts and read the verdict back from work RAM.
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "tests/cpu68k/harness.h"
+#include "tests/cpu68k/test_cart.h"
 
 namespace {
-
-std::string cart(const char* name) { return std::string(TRALVIN_CART_DIR) + "/cart_" + name + ".bin"; }
 
 // A frame the way the machine runs it: 262 lines of 487 cycles, level 6 at line 224.
 void run_frame(bool vblank)
@@ -22,9 +16,7 @@ void run_frame(bool vblank)
 
 TEST(Cpu68kCarts, NopBraLoopIsInterruptedAndReturns)
 {
-    th_init(1);
-    ASSERT_TRUE(th_load_file(cart("m68k_nopbra"))) << cart("m68k_nopbra");
-    th_reset();
+    ASSERT_TRUE(tc_cart_boot("m68k_nopbra"));
     EXPECT_EQ(th_a(7), 0x00FFFE00u);
     run_frame(false);
     ASSERT_EQ(th_peek_32(0xFF0008), 0x600DF00Du);

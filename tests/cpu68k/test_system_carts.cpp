@@ -1,34 +1,24 @@
 // The flow test cartridges on the flat test memory: a MOVEM save and restore around a
 // subroutine, a vector table hit by CHK, TRAP #0-15, TRAPV, ILLEGAL and line A/F, and
 // privilege violations from user mode. Each writes its results and an expected log to RAM.
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "tests/cpu68k/harness.h"
+#include "tests/cpu68k/test_cart.h"
 
 namespace {
 
 const uint32_t OUT = 0xFF0000;
 const uint32_t DONE = 0x600D600D;
+const uint32_t FAIL = 0xBADBAD00;  // an unexpected exception
 
 // Loads cart_<name>.bin at 0, resets from its vectors and runs until it reports done.
 bool run_cart(const char* name)
 {
-    th_init(1);
-    std::string path = std::string(TRALVIN_CART_DIR) + "/cart_" + name + ".bin";
-    if (!th_load_file(path)) {
-        ADD_FAILURE() << "missing " << path << " (built by the target cart_" << name << ")";
+    if (!tc_cart_boot(name))
         return false;
-    }
-    th_reset();
-    for (int line = 0; line < 1000 && th_peek_32(OUT + 0xFC) != DONE; line++) {
-        th_run(487);
-        if (th_peek_32(OUT + 0xFC) == 0xBADBAD00)
-            break;
-    }
-    EXPECT_EQ(th_peek_32(OUT + 0xFC), DONE) << "stopped at pc 0x" << std::hex << th_pc();
-    return th_peek_32(OUT + 0xFC) == DONE;
+    uint32_t verdict = tc_cart_run(OUT + 0xFC, DONE, FAIL, 1000, 487);
+    EXPECT_EQ(verdict, DONE) << "stopped at pc 0x" << std::hex << th_pc();
+    return verdict == DONE;
 }
 
 // The exception log (vector, SR, pc entries of 8 bytes) against the expected one.
