@@ -72,7 +72,7 @@ enum {
 };
 
 struct host_window_spec {
-    int left, top, width, height;        // outer box
+    int left, top, width, height;        // the window's box
     const char* title;                   // null: none
     int min_width, min_height, max_width, max_height;
     int size_gadget, drag_bar, borderless, backdrop, close_gadget, depth_gadget;
@@ -87,7 +87,7 @@ struct host_msg {
 
 host_window* host_window_open(const host_window_spec* spec);
 void host_window_close(host_window* window);
-// Outer box of the window.
+// The window's box (on the desktop the window manager's decorations lie outside it).
 void host_window_box(host_window* window, int* left, int* top, int* width, int* height);
 void host_window_change_box(host_window* window, int left, int top, int width, int height);
 void host_window_size_by(host_window* window, int dx, int dy);
