@@ -1,19 +1,14 @@
 | Multiply and divide table: MULU, MULS, DIVU and DIVS on signed and unsigned edge values,
 | overflowing quotients (only V changes) and zero divisors, whose trap must return to the
 | next instruction with the register and flags untouched.
-| Verdict in work RAM: 0xFF0000 "DONE" when finished, 0xFF0004 the number of mismatches,
-| 0xFF0006 the first mismatching case (0xFFFF: none), 0xFF0008 the cases run, then for the
-| first mismatch the result got (long at 0xFF000C) and its CCR (word at 0xFF0010);
-| 0xFF0020 counts zero-divide traps, 0xFF0024 keeps the last stacked return address.
+| The verdict is TABLE_DONE's (cart.inc); besides, 0xFF0020 counts zero-divide traps and
+| 0xFF0024 keeps the last stacked return address.
         .include "cart.inc"
         CART_VECTORS zerodiv=zero_divide
         CART_HEADER "ALU MULDIV"
 
 start:
-        lea     expect(pc),a3
-        moveq   #0,d6
-        clr.w   0xFF0004
-        move.w  #0xFFFF,0xFF0006
+        TABLE_START expect
         clr.w   0xFF0020
         move.l  #0x0000ffff,d0
         move    #0x0,ccr
@@ -309,35 +304,14 @@ zret2:  move    sr,d2
         move.w  0xFF0020,d0
         moveq   #0,d2
         bsr     check
-        move.w  d6,0xFF0008
-        move.l  #0x444F4E45,0xFF0000
-done:   bra.s   done
+        TABLE_DONE
 
 zero_divide:
         addq.w  #1,0xFF0020
         move.l  2(sp),0xFF0024
         rte
 
-| d0: result, d2: SR after the instruction; a3 walks the expected table, d6 counts cases.
-check:  and.w   #0x1F,d2
-        cmp.l   (a3)+,d0
-        bne.s   1f
-        cmp.w   (a3)+,d2
-        beq.s   3f
-        bra.s   2f
-1:      addq.l  #2,a3
-2:      tst.w   0xFF0004
-        bne.s   4f
-        move.w  d6,0xFF0006
-        move.l  d0,0xFF000C
-        move.w  d2,0xFF0010
-4:      addq.w  #1,0xFF0004
-3:      addq.w  #1,d6
-        rts
-
-trap_default:
-        move.l  #0x54524150,0xFF0000
-        bra.s   trap_default
+        TABLE_CHECK
 
         .even
 words:  .word   3000, 0xFFF9, 0xFFF9

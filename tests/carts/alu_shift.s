@@ -1,20 +1,15 @@
 | Shift and rotate table: every shift and rotate of every size by register counts 0 to 67
 | with X set and clear, a few immediate counts and the memory forms; each result and its
 | condition codes is checked against the answer worked out one bit at a time.
-| Verdict in work RAM: 0xFF0000 "DONE" when finished, 0xFF0004 the number of mismatches,
-| 0xFF0006 the first mismatching case (0xFFFF: none), 0xFF0008 the cases run, then for the
-| first mismatch the result got (long at 0xFF000C) and its CCR (word at 0xFF0010).
+| The verdict is TABLE_DONE's (cart.inc).
         .include "cart.inc"
         CART_VECTORS
         CART_HEADER "ALU SHIFT"
 
 start:
-        lea     expect(pc),a3
+        TABLE_START expect
         lea     0xFF1000,a2
         moveq   #0,d1
-        moveq   #0,d6
-        clr.w   0xFF0004
-        move.w  #0xFFFF,0xFF0006
 | register counts: each block runs one shift or rotate over the count list
         lea     counts(pc),a0
         moveq   #16,d7
@@ -402,30 +397,9 @@ start:
         moveq   #0,d0
         move.w  (a2),d0
         bsr     check
-        move.w  d6,0xFF0008
-        move.l  #0x444F4E45,0xFF0000
-done:   bra.s   done
+        TABLE_DONE
 
-| d0: result, d2: SR after the instruction; a3 walks the expected table, d6 counts cases.
-check:  and.w   #0x1F,d2
-        cmp.l   (a3)+,d0
-        bne.s   1f
-        cmp.w   (a3)+,d2
-        beq.s   3f
-        bra.s   2f
-1:      addq.l  #2,a3
-2:      tst.w   0xFF0004
-        bne.s   4f
-        move.w  d6,0xFF0006
-        move.l  d0,0xFF000C
-        move.w  d2,0xFF0010
-4:      addq.w  #1,0xFF0004
-3:      addq.w  #1,d6
-        rts
-
-trap_default:
-        move.l  #0x54524150,0xFF0000
-        bra.s   trap_default
+        TABLE_CHECK
 
         .even
 counts:

@@ -81,8 +81,7 @@ after_call:
         move.l  d6,OUT+0x68
 
         move.l  #after_call,OUT+0x6C    | the return address the frame must hold
-        move.l  #0x600D600D,OUT+0xFC    | done
-done:   bra.s   done
+        RESULTS_DONE
 
 | Saves every register but A7, overwrites them, copies the frame out, restores them.
 clobber:
@@ -111,6 +110,4 @@ copy:   move.l  (a0)+,(a1)+
         movem.l (a7)+,d0-d7/a0-a6
         rts
 
-trap_default:
-        move.l  #0xBADBAD00,OUT+0xFC
-        bra.s   trap_default
+        RESULTS_TRAP

@@ -11,13 +11,6 @@
         .equ    EXPECT, 0xFF0400
         .equ    USER_STACK, 0xFF8000
 
-| One expected log entry: vector, stacked SR, stacked PC.
-        .macro  EXPECT_ENTRY vec, sr, pc
-        move.w  #\vec,(a5)+
-        move.w  #\sr,(a5)+
-        move.l  #\pc,(a5)+
-        .endm
-
 | Runs one privileged instruction that must trap, and records what the log should hold.
         .macro  MUST_TRAP label, op, args:vararg
         move.l  #\label\()_after,RESUME
@@ -68,13 +61,10 @@ in_super:
         move.w  d0,OUT+0x20             | 0x2700
         move    usp,a1
         move.l  a1,OUT+0x24             | USER_STACK
-        move.l  #0x600D600D,OUT+0xFC
-done:   bra.s   done
+        RESULTS_DONE
 
 on_priv:
-        move.w  #8,(a4)+
-        move.w  (a7),(a4)+
-        move.l  2(a7),(a4)+
+        LOG_ENTRY 8
         move.l  RESUME,2(a7)
         rte
 
@@ -85,6 +75,4 @@ on_trap0:
         move.w  #0x2700,sr
         jmp     in_super
 
-trap_default:
-        move.l  #0xBADBAD00,OUT+0xFC
-        bra.s   trap_default
+        RESULTS_TRAP

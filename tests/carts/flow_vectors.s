@@ -22,13 +22,6 @@
         .endr
         CART_HEADER "FLOW VECTORS"
 
-| One expected log entry: vector, stacked SR, stacked PC.
-        .macro  EXPECT_ENTRY vec, sr, pc
-        move.w  #\vec,(a5)+
-        move.w  #\sr,(a5)+
-        move.l  #\pc,(a5)+
-        .endm
-
 start:
         lea     LOG,a4
         lea     EXPECT,a5
@@ -112,30 +105,23 @@ after_line_f:
         | the handlers preserved the registers used here
         move.l  a4,OUT+0
         move.l  a5,OUT+4
-        move.l  #0x600D600D,OUT+0xFC
-done:   bra.s   done
+        RESULTS_DONE
 
 bound3: .word   3
 
 | The TRAP handlers: each logs its own vector.
         .irp    n,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
 on_trap\n:
-        move.w  #32+\n,(a4)+
-        move.w  (a7),(a4)+
-        move.l  2(a7),(a4)+
+        LOG_ENTRY 32+\n
         rte
         .endr
 
 on_chk:
-        move.w  #6,(a4)+
-        move.w  (a7),(a4)+
-        move.l  2(a7),(a4)+
+        LOG_ENTRY 6
         rte
 
 on_trapv:
-        move.w  #7,(a4)+
-        move.w  (a7),(a4)+
-        move.l  2(a7),(a4)+
+        LOG_ENTRY 7
         rte
 
 | The stacked PC of these points at the opcode itself: continue at RESUME instead.
@@ -153,6 +139,4 @@ log_and_resume:
         move.l  RESUME,2(a7)
         rte
 
-trap_default:
-        move.l  #0xBADBAD00,OUT+0xFC
-        bra.s   trap_default
+        RESULTS_TRAP
