@@ -6,137 +6,41 @@
         CART_VECTORS
         CART_HEADER "ALU BCD"
 
+| One register case: d0 and d1 set, the CCR set, the instruction on d1,d0, then checked.
+        .macro  BCD_CASE dst, src, ccr, op
+        move.l  #\dst,d0
+        move.l  #\src,d1
+        move    #\ccr,ccr
+        \op     d1,d0
+        move    sr,d2
+        bsr     check
+        .endm
+
 start:
         TABLE_START expect
-        move.l  #0xabcdef45,d0
-        move.l  #0x00000038,d1
-        move    #0x10,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef99,d0
-        move.l  #0x00000001,d1
-        move    #0x4,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef99,d0
-        move.l  #0x00000001,d1
-        move    #0x0,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef00,d0
-        move.l  #0x00000000,d1
-        move    #0x6,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef09,d0
-        move.l  #0x00000009,d1
-        move    #0x12,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef0f,d0
-        move.l  #0x0000000f,d1
-        move    #0x0,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdefff,d0
-        move.l  #0x000000ff,d1
-        move    #0x10,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef50,d0
-        move.l  #0x00000050,d1
-        move    #0x2,ccr
-        abcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef10,d0
-        move.l  #0x00000001,d1
-        move    #0x0,ccr
-        sbcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef00,d0
-        move.l  #0x00000001,d1
-        move    #0x4,ccr
-        sbcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef00,d0
-        move.l  #0x00000000,d1
-        move    #0x14,ccr
-        sbcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef45,d0
-        move.l  #0x00000045,d1
-        move    #0x6,ccr
-        sbcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef0a,d0
-        move.l  #0x00000001,d1
-        move    #0x0,ccr
-        sbcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xabcdef91,d0
-        move.l  #0x000000a5,d1
-        move    #0x10,ccr
-        sbcd    d1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345600,d0
-        move    #0x4,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345600,d0
-        move    #0x14,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345600,d0
-        move    #0x0,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345610,d0
-        move    #0x0,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345601,d0
-        move    #0x2,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x123456ff,d0
-        move    #0x14,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345699,d0
-        move    #0x4,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345650,d0
-        move    #0x10,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x1234560a,d0
-        move    #0x0,ccr
-        nbcd    d0
-        move    sr,d2
-        bsr     check
+        BCD_CASE 0xabcdef45, 0x00000038, 0x10, abcd
+        BCD_CASE 0xabcdef99, 0x00000001, 0x4, abcd
+        BCD_CASE 0xabcdef99, 0x00000001, 0x0, abcd
+        BCD_CASE 0xabcdef00, 0x00000000, 0x6, abcd
+        BCD_CASE 0xabcdef09, 0x00000009, 0x12, abcd
+        BCD_CASE 0xabcdef0f, 0x0000000f, 0x0, abcd
+        BCD_CASE 0xabcdefff, 0x000000ff, 0x10, abcd
+        BCD_CASE 0xabcdef50, 0x00000050, 0x2, abcd
+        BCD_CASE 0xabcdef10, 0x00000001, 0x0, sbcd
+        BCD_CASE 0xabcdef00, 0x00000001, 0x4, sbcd
+        BCD_CASE 0xabcdef00, 0x00000000, 0x14, sbcd
+        BCD_CASE 0xabcdef45, 0x00000045, 0x6, sbcd
+        BCD_CASE 0xabcdef0a, 0x00000001, 0x0, sbcd
+        BCD_CASE 0xabcdef91, 0x000000a5, 0x10, sbcd
+        TABLE_CASE 0x12345600, 0x4, nbcd, d0
+        TABLE_CASE 0x12345600, 0x14, nbcd, d0
+        TABLE_CASE 0x12345600, 0x0, nbcd, d0
+        TABLE_CASE 0x12345610, 0x0, nbcd, d0
+        TABLE_CASE 0x12345601, 0x2, nbcd, d0
+        TABLE_CASE 0x123456ff, 0x14, nbcd, d0
+        TABLE_CASE 0x12345699, 0x4, nbcd, d0
+        TABLE_CASE 0x12345650, 0x10, nbcd, d0
+        TABLE_CASE 0x1234560a, 0x0, nbcd, d0
 | a four-byte decimal counter counted up 12345 times, and over from 99999999
         clr.l   0xFF0040
         move.l  #1,0xFF0044

@@ -10,246 +10,54 @@
 start:
         TABLE_START expect
         clr.w   0xFF0020
-        move.l  #0x0000ffff,d0
-        move    #0x0,ccr
-        mulu.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x0000ffff,d0
-        move    #0x0,ccr
-        muls.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12340002,d0
-        move    #0x10,ccr
-        mulu.w  #0x0003,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12340002,d0
-        move    #0x10,ccr
-        muls.w  #0x0003,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00008000,d0
-        move    #0x0,ccr
-        mulu.w  #0x8000,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00008000,d0
-        move    #0x0,ccr
-        muls.w  #0x8000,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffff0000,d0
-        move    #0x1f,ccr
-        mulu.w  #0x1234,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffff0000,d0
-        move    #0x1f,ccr
-        muls.w  #0x1234,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000007,d0
-        move    #0x0,ccr
-        mulu.w  #0xfff9,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000007,d0
-        move    #0x0,ccr
-        muls.w  #0xfff9,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00007fff,d0
-        move    #0x10,ccr
-        mulu.w  #0x7fff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00007fff,d0
-        move    #0x10,ccr
-        muls.w  #0x7fff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000001,d0
-        move    #0x0,ccr
-        mulu.w  #0x8000,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000001,d0
-        move    #0x0,ccr
-        muls.w  #0x8000,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x0000ffff,d0
-        move    #0x0,ccr
-        mulu.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x0000ffff,d0
-        move    #0x0,ccr
-        muls.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000064,d0
-        move    #0x1f,ccr
-        divu.w  #0x0007,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000064,d0
-        move    #0x1f,ccr
-        divs.w  #0x0007,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000005,d0
-        move    #0x0,ccr
-        divu.w  #0x0007,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000005,d0
-        move    #0x0,ccr
-        divs.w  #0x0007,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00010000,d0
-        move    #0x1f,ccr
-        divu.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00010000,d0
-        move    #0x1f,ccr
-        divs.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00010000,d0
-        move    #0x0,ccr
-        divu.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00010000,d0
-        move    #0x0,ccr
-        divs.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x0000ffff,d0
-        move    #0x10,ccr
-        divu.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x0000ffff,d0
-        move    #0x10,ccr
-        divs.w  #0x0001,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xfffffff9,d0
-        move    #0x0,ccr
-        divu.w  #0x0002,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xfffffff9,d0
-        move    #0x0,ccr
-        divs.w  #0x0002,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000007,d0
-        move    #0x0,ccr
-        divu.w  #0xfffe,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000007,d0
-        move    #0x0,ccr
-        divs.w  #0xfffe,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffff0000,d0
-        move    #0x0,ccr
-        divu.w  #0x0002,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffff0000,d0
-        move    #0x0,ccr
-        divs.w  #0x0002,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00010000,d0
-        move    #0x1d,ccr
-        divu.w  #0x0002,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00010000,d0
-        move    #0x1d,ccr
-        divs.w  #0x0002,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x80000000,d0
-        move    #0x0,ccr
-        divu.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x80000000,d0
-        move    #0x0,ccr
-        divs.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x80000000,d0
-        move    #0x1d,ccr
-        divu.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x80000000,d0
-        move    #0x1d,ccr
-        divs.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffffffff,d0
-        move    #0x0,ccr
-        divu.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffffffff,d0
-        move    #0x0,ccr
-        divs.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x075bcd15,d0
-        move    #0x0,ccr
-        divu.w  #0x2710,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x075bcd15,d0
-        move    #0x0,ccr
-        divs.w  #0x2710,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x7fffffff,d0
-        move    #0x10,ccr
-        divu.w  #0x7fff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x7fffffff,d0
-        move    #0x10,ccr
-        divs.w  #0x7fff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffff8000,d0
-        move    #0x0,ccr
-        divu.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xffff8000,d0
-        move    #0x0,ccr
-        divs.w  #0xffff,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000000,d0
-        move    #0xb,ccr
-        divu.w  #0x8000,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000000,d0
-        move    #0xb,ccr
-        divs.w  #0x8000,d0
-        move    sr,d2
-        bsr     check
+        TABLE_CASE 0x0000ffff, 0x0, mulu.w, #0xffff,d0
+        TABLE_CASE 0x0000ffff, 0x0, muls.w, #0xffff,d0
+        TABLE_CASE 0x12340002, 0x10, mulu.w, #0x0003,d0
+        TABLE_CASE 0x12340002, 0x10, muls.w, #0x0003,d0
+        TABLE_CASE 0x00008000, 0x0, mulu.w, #0x8000,d0
+        TABLE_CASE 0x00008000, 0x0, muls.w, #0x8000,d0
+        TABLE_CASE 0xffff0000, 0x1f, mulu.w, #0x1234,d0
+        TABLE_CASE 0xffff0000, 0x1f, muls.w, #0x1234,d0
+        TABLE_CASE 0x00000007, 0x0, mulu.w, #0xfff9,d0
+        TABLE_CASE 0x00000007, 0x0, muls.w, #0xfff9,d0
+        TABLE_CASE 0x00007fff, 0x10, mulu.w, #0x7fff,d0
+        TABLE_CASE 0x00007fff, 0x10, muls.w, #0x7fff,d0
+        TABLE_CASE 0x00000001, 0x0, mulu.w, #0x8000,d0
+        TABLE_CASE 0x00000001, 0x0, muls.w, #0x8000,d0
+        TABLE_CASE 0x0000ffff, 0x0, mulu.w, #0x0001,d0
+        TABLE_CASE 0x0000ffff, 0x0, muls.w, #0x0001,d0
+        TABLE_CASE 0x00000064, 0x1f, divu.w, #0x0007,d0
+        TABLE_CASE 0x00000064, 0x1f, divs.w, #0x0007,d0
+        TABLE_CASE 0x00000005, 0x0, divu.w, #0x0007,d0
+        TABLE_CASE 0x00000005, 0x0, divs.w, #0x0007,d0
+        TABLE_CASE 0x00010000, 0x1f, divu.w, #0x0001,d0
+        TABLE_CASE 0x00010000, 0x1f, divs.w, #0x0001,d0
+        TABLE_CASE 0x00010000, 0x0, divu.w, #0x0001,d0
+        TABLE_CASE 0x00010000, 0x0, divs.w, #0x0001,d0
+        TABLE_CASE 0x0000ffff, 0x10, divu.w, #0x0001,d0
+        TABLE_CASE 0x0000ffff, 0x10, divs.w, #0x0001,d0
+        TABLE_CASE 0xfffffff9, 0x0, divu.w, #0x0002,d0
+        TABLE_CASE 0xfffffff9, 0x0, divs.w, #0x0002,d0
+        TABLE_CASE 0x00000007, 0x0, divu.w, #0xfffe,d0
+        TABLE_CASE 0x00000007, 0x0, divs.w, #0xfffe,d0
+        TABLE_CASE 0xffff0000, 0x0, divu.w, #0x0002,d0
+        TABLE_CASE 0xffff0000, 0x0, divs.w, #0x0002,d0
+        TABLE_CASE 0x00010000, 0x1d, divu.w, #0x0002,d0
+        TABLE_CASE 0x00010000, 0x1d, divs.w, #0x0002,d0
+        TABLE_CASE 0x80000000, 0x0, divu.w, #0xffff,d0
+        TABLE_CASE 0x80000000, 0x0, divs.w, #0xffff,d0
+        TABLE_CASE 0x80000000, 0x1d, divu.w, #0xffff,d0
+        TABLE_CASE 0x80000000, 0x1d, divs.w, #0xffff,d0
+        TABLE_CASE 0xffffffff, 0x0, divu.w, #0xffff,d0
+        TABLE_CASE 0xffffffff, 0x0, divs.w, #0xffff,d0
+        TABLE_CASE 0x075bcd15, 0x0, divu.w, #0x2710,d0
+        TABLE_CASE 0x075bcd15, 0x0, divs.w, #0x2710,d0
+        TABLE_CASE 0x7fffffff, 0x10, divu.w, #0x7fff,d0
+        TABLE_CASE 0x7fffffff, 0x10, divs.w, #0x7fff,d0
+        TABLE_CASE 0xffff8000, 0x0, divu.w, #0xffff,d0
+        TABLE_CASE 0xffff8000, 0x0, divs.w, #0xffff,d0
+        TABLE_CASE 0x00000000, 0xb, divu.w, #0x8000,d0
+        TABLE_CASE 0x00000000, 0xb, divs.w, #0x8000,d0
 | the same through a register source, memory through (A0)+, and a multiply-divide round trip
         move.l  #0x00001234,d0
         move.l  #0xFFFF0010,d4
@@ -258,11 +66,7 @@ start:
         move    sr,d2
         bsr     check
         lea     words(pc),a0
-        move.l  #1000000,d0
-        move    #0x10,ccr
-        divu.w  (a0)+,d0
-        move    sr,d2
-        bsr     check
+        TABLE_CASE 1000000, 0x10, divu.w, (a0)+,d0
         move.l  a0,d0
         lea     words+2(pc),a1
         sub.l   a1,d0

@@ -6,397 +6,68 @@
         CART_VECTORS
         CART_HEADER "ALU SHIFT"
 
+| A shift or rotate over the count list: each entry is a count and the CCR to start with; the
+| operand is the same for every count of a size.
+        .macro  BY_COUNTS op, value
+        lea     counts(pc),a0
+        moveq   #16,d7
+1:      move.l  #\value,d0
+        move.w  (a0)+,d1
+        move.w  (a0)+,d3
+        move    d3,ccr
+        \op     d1,d0
+        move    sr,d2
+        bsr     check
+        dbra    d7,1b
+        .endm
+
+| One instruction on the word at (a2), whose new value is the result.
+        .macro  MEM_CASE value, ccr, op
+        move.w  #\value,(a2)
+        move    #\ccr,ccr
+        \op     (a2)
+        move    sr,d2
+        moveq   #0,d0
+        move.w  (a2),d0
+        bsr     check
+        .endm
+
 start:
         TABLE_START expect
         lea     0xFF1000,a2
         moveq   #0,d1
 | register counts: each block runs one shift or rotate over the count list
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        asl.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        asl.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        asl.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        asr.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        asr.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        asr.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        lsl.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        lsl.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        lsl.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        lsr.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        lsr.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        lsr.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        rol.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        rol.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        rol.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        ror.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        ror.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        ror.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        roxl.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        roxl.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        roxl.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x123456c1,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        roxr.b   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0xabcd4001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        roxr.w   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
-        lea     counts(pc),a0
-        moveq   #16,d7
-1:      move.l  #0x80000001,d0
-        move.w  (a0)+,d1
-        move.w  (a0)+,d3
-        move    d3,ccr
-        roxr.l   d1,d0
-        move    sr,d2
-        bsr     check
-        dbra    d7,1b
+        .irp    kind,asl,asr,lsl,lsr,rol,ror,roxl,roxr
+        BY_COUNTS \kind\().b, 0x123456c1
+        BY_COUNTS \kind\().w, 0xabcd4001
+        BY_COUNTS \kind\().l, 0x80000001
+        .endr
 | immediate counts (a count field of 0 means 8)
-        move.l  #0x00000080,d0
-        move    #0x0,ccr
-        asl.b   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000000,d0
-        move    #0x10,ccr
-        asl.b   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000040,d0
-        move    #0x0,ccr
-        asl.b   #1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00008100,d0
-        move    #0x0,ccr
-        asr.w   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x12345678,d0
-        move    #0x10,ccr
-        lsr.l   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0xff000001,d0
-        move    #0x0,ccr
-        lsl.l   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00008001,d0
-        move    #0x0,ccr
-        rol.w   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000081,d0
-        move    #0x0,ccr
-        ror.b   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00008000,d0
-        move    #0x0,ccr
-        roxl.w   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x00000001,d0
-        move    #0x10,ccr
-        roxr.b   #8,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x80000000,d0
-        move    #0x10,ccr
-        roxl.l   #1,d0
-        move    sr,d2
-        bsr     check
-        move.l  #0x80000010,d0
-        move    #0x0,ccr
-        asr.l   #3,d0
-        move    sr,d2
-        bsr     check
+        TABLE_CASE 0x00000080, 0x0, asl.b, #8,d0
+        TABLE_CASE 0x00000000, 0x10, asl.b, #8,d0
+        TABLE_CASE 0x00000040, 0x0, asl.b, #1,d0
+        TABLE_CASE 0x00008100, 0x0, asr.w, #8,d0
+        TABLE_CASE 0x12345678, 0x10, lsr.l, #8,d0
+        TABLE_CASE 0xff000001, 0x0, lsl.l, #8,d0
+        TABLE_CASE 0x00008001, 0x0, rol.w, #8,d0
+        TABLE_CASE 0x00000081, 0x0, ror.b, #8,d0
+        TABLE_CASE 0x00008000, 0x0, roxl.w, #8,d0
+        TABLE_CASE 0x00000001, 0x10, roxr.b, #8,d0
+        TABLE_CASE 0x80000000, 0x10, roxl.l, #1,d0
+        TABLE_CASE 0x80000010, 0x0, asr.l, #3,d0
 | memory forms: one word shifted or rotated by one, through (A2)
-        move.w  #0x4000,(a2)
-        move    #0x0,ccr
-        asl.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0xc000,(a2)
-        move    #0x10,ccr
-        asl.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x8001,(a2)
-        move    #0x0,ccr
-        asr.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x8001,(a2)
-        move    #0x0,ccr
-        lsl.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x0001,(a2)
-        move    #0x10,ccr
-        lsr.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x8000,(a2)
-        move    #0x0,ccr
-        rol.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x0001,(a2)
-        move    #0x0,ccr
-        ror.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x8000,(a2)
-        move    #0x10,ccr
-        roxl.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x0000,(a2)
-        move    #0x10,ccr
-        roxl.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x0001,(a2)
-        move    #0x0,ccr
-        roxr.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x0000,(a2)
-        move    #0x10,ccr
-        roxr.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
-        move.w  #0x0000,(a2)
-        move    #0x10,ccr
-        lsr.w   (a2)
-        move    sr,d2
-        moveq   #0,d0
-        move.w  (a2),d0
-        bsr     check
+        MEM_CASE 0x4000, 0x0, asl.w
+        MEM_CASE 0xc000, 0x10, asl.w
+        MEM_CASE 0x8001, 0x0, asr.w
+        MEM_CASE 0x8001, 0x0, lsl.w
+        MEM_CASE 0x0001, 0x10, lsr.w
+        MEM_CASE 0x8000, 0x0, rol.w
+        MEM_CASE 0x0001, 0x0, ror.w
+        MEM_CASE 0x8000, 0x10, roxl.w
+        MEM_CASE 0x0000, 0x10, roxl.w
+        MEM_CASE 0x0001, 0x0, roxr.w
+        MEM_CASE 0x0000, 0x10, roxr.w
+        MEM_CASE 0x0000, 0x10, lsr.w
         TABLE_DONE
 
         TABLE_CHECK
