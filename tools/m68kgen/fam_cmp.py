@@ -4,22 +4,8 @@
 from ea import *
 from alu import *
 
-CMP_CYCLES = {
-    "d": size_row("4/4/2", "4/4/2", "6/6/2"),
-    "a": size_row("-", "4/4/2", "6/6/2"),
-    "ai": size_row("8/8/6", "8/8/6", "14/14/6"),
-    "pi": size_row("8/8/6", "8/8/6", "14/14/6"),
-    "pi7": size_row("8/8/6", "-", "-"),
-    "pd": size_row("10/10/7", "10/10/7", "16/16/7"),
-    "pd7": size_row("10/10/7", "-", "-"),
-    "di": size_row("12/12/7", "12/12/7", "18/18/7"),
-    "ix": size_row("14/14/9", "14/14/9", "20/20/9"),
-    "aw": size_row("12/12/6", "12/12/6", "18/18/6"),
-    "al": size_row("16/16/6", "16/16/6", "22/22/6"),
-    "pcdi": size_row("12/12/7", "12/12/7", "18/18/7"),
-    "pcix": size_row("14/14/9", "14/14/9", "20/20/9"),
-    "i": size_row("8/8/4", "8/8/4", "14/14/6"),
-}
+# CMP <ea>,Dx reads its source at the cost ADD does; only the immediate source differs.
+CMP_CYCLES = dict(SOURCE_CYCLES, i=size_row("8/8/4", "8/8/4", "14/14/6"))
 
 CMPA_CYCLES = {
     "d": ("6/6/4", "6/6/4"), "a": ("6/6/4", "6/6/4"), "ai": ("10/10/8", "14/14/8"),
