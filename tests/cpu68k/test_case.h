@@ -255,7 +255,20 @@ inline void fc_check_all(const std::vector<fc_case>& cases)
 }
 
 // ---- The decode tables: the handler an opcode reaches and its base cycles per model row
-// (68000, 68010, 020 class).
+// (68000, 68010, 020 class), or the handler alone.
+
+struct tc_handler {
+    uint16_t op;
+    m68ki_handler h;
+};
+
+inline void tc_check_handlers(const std::vector<tc_handler>& cases)
+{
+    th_init(1);
+    th_program(TC_PC, {});
+    for (const tc_handler& c : cases)
+        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
+}
 
 struct tc_dispatch {
     uint16_t op;

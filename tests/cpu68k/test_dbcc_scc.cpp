@@ -129,21 +129,14 @@ TEST(FlowDbccScc, SccCases)
 
 TEST(FlowDbccScc, Dispatch)
 {
-    th_init(1);
-    th_program(TC_PC, {});
-    const struct {
-        uint16_t op;
-        m68ki_handler h;
-    } cases[] = {
+    tc_check_handlers({
         {0x50C8, m68k_op_dbt_16},    {0x51CF, m68k_op_dbf_16},   {0x5FC8, m68k_op_dble_16},
         {0x50C0, m68k_op_st_8_d},    {0x51C7, m68k_op_sf_8_d},   {0x50D8, m68k_op_st_8_pi},
         {0x50DF, m68k_op_st_8_pi7},  {0x50E0, m68k_op_st_8_pd},  {0x50E7, m68k_op_st_8_pd7},
         {0x52E8, m68k_op_shi_8_di},  {0x53F0, m68k_op_sls_8_ix}, {0x5EF8, m68k_op_sgt_8_aw},
         {0x5EF9, m68k_op_sgt_8_al},  {0x5FDF, m68k_op_sle_8_pi7},
         {0x50FD, m68k_op_illegal},   {0x5FFF, m68k_op_illegal},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
+    });
     const struct {
         uint16_t op;
         int c[3];

@@ -144,12 +144,7 @@ TEST(FlowMove, FlagsAreStoredAfterAnInterruptingWrite)
 // The handler that each opcode reaches, including the byte (A7) overrides and the holes.
 TEST(FlowMove, DispatchOfTheForms)
 {
-    th_init(1);
-    th_program(TC_PC, {});
-    const struct {
-        uint16_t op;
-        m68ki_handler h;
-    } cases[] = {
+    tc_check_handlers({
         {0x1000, m68k_op_move_8_d_d},      {0x101F, m68k_op_move_8_d_pi7},
         {0x1018, m68k_op_move_8_d_pi},     {0x1027, m68k_op_move_8_d_pd7},
         {0x10DF, m68k_op_move_8_pi_pi7},   {0x1ED8, m68k_op_move_8_pi7_pi},
@@ -165,9 +160,7 @@ TEST(FlowMove, DispatchOfTheForms)
         {0x15C0, m68k_op_illegal},         {0x1FC0, m68k_op_illegal},
         {0x303D, m68k_op_illegal},         {0x203F, m68k_op_illegal},
         {0x7100, m68k_op_illegal},         {0x7FFF, m68k_op_illegal},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(m68ki_instruction_jump_table[c.op], c.h) << std::hex << c.op;
+    });
 }
 
 // Base cycles of every MOVE and MOVEA form on the three model rows.
