@@ -184,8 +184,13 @@ int host_open(const char** why)
         *why = SDL_GetError();
         return 0;
     }
-    if (SDL_GetNumVideoDisplays() < 1) {
-        *why = "no video display";
+    // Without a display SDL falls back to drivers that show nothing; only one asked for by
+    // name (SDL_VIDEODRIVER) is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (SDL_GetNumVideoDisplays() < 1 || (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0))) {
+        *why = "no display found (DISPLAY or WAYLAND_DISPLAY not set?)";
         SDL_Quit();
         return 0;
     }

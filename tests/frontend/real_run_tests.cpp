@@ -511,22 +511,28 @@ TEST_F(RealRun, WithoutSoundDeviceTheRunGoesOnSilent)
     EXPECT_NE(err.find("tralvin: no sound device"), std::string::npos) << err;
 }
 
-// Without a display the program says so in one line and ends with status 1.
+// Without a display the program says so in one line and ends with status 1, whether the
+// X11 driver was asked for or SDL would fall back to one that shows nothing.
 TEST(RealRunNoDisplay, OneLineAndStatusOne)
 {
     if (!executable(TRALVIN_PROGRAM)) GTEST_SKIP() << "the program tralvin is not built";
-    char tmpl[] = "/tmp/tralvin_nodisplay_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
-    child c = spawn({TRALVIN_PROGRAM, TRALVIN_REAL_CART}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-                    {"SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}, dir + "/out.txt", dir + "/err.txt");
-    ASSERT_TRUE(c.wait_for(15000ms));
-    ASSERT_TRUE(WIFEXITED(c.status));
-    EXPECT_EQ(WEXITSTATUS(c.status), 1);
-    std::string out = read_file(dir + "/out.txt");
-    EXPECT_EQ(out.rfind("tralvin: cannot open the display: ", 0), 0u) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    for (const char* driver : {"SDL_VIDEODRIVER=x11", ""}) {
+        SCOPED_TRACE(driver);
+        char tmpl[] = "/tmp/tralvin_nodisplay_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string dir = tmpl;
+        std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0"};
+        if (*driver) env.emplace_back(driver);
+        child c = spawn({TRALVIN_PROGRAM, TRALVIN_REAL_CART}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, env,
+                        dir + "/out.txt", dir + "/err.txt");
+        if (!c.wait_for(15000ms)) c.kill_now();
+        ASSERT_TRUE(WIFEXITED(c.status)) << "the program ran on without a display";
+        EXPECT_EQ(WEXITSTATUS(c.status), 1);
+        std::string out = read_file(dir + "/out.txt");
+        EXPECT_EQ(out.rfind("tralvin: cannot open the display: ", 0), 0u) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
 }
 
 }  // namespace
