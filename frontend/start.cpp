@@ -104,6 +104,7 @@ void CleanUp(const char* message)
     project1.rom_path.shrink_to_fit();
     if (host_opened) host_close();
     host_opened = 0;
+    host_break_remove();
 }
 
 static void load_command_line_rom(const char* path)

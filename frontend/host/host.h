@@ -36,8 +36,10 @@ void host_signal(uint32_t mask);
 // signal raised before the wait stays pending, so the wait then returns at once.
 uint32_t host_wait(uint32_t mask);
 
-// A break (Ctrl-C) arrives as an Esc key press in the open window's messages.
+// A break (Ctrl-C) arrives as an Esc key press in the open window's messages; removing
+// gives SIGINT back its earlier handling.
 void host_break_install(void);
+void host_break_remove(void);
 
 // ---- Screens, windows, overlays ----
 

@@ -14,6 +14,8 @@ std::condition_variable sig_raised;
 uint32_t sig_pending = 0;
 uint32_t sig_allocated = 0;
 volatile std::sig_atomic_t break_flag = 0;
+struct sigaction break_previous {};
+bool break_installed = false;
 
 void on_break(int)
 {
@@ -80,10 +82,19 @@ void host_signal_reset(void)
 
 void host_break_install(void)
 {
+    if (break_installed) return;
     struct sigaction sa {};
     sa.sa_handler = on_break;
+    sa.sa_flags = SA_RESTART;   // other threads' system calls carry on
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
+    break_installed = sigaction(SIGINT, &sa, &break_previous) == 0;
+}
+
+void host_break_remove(void)
+{
+    if (!break_installed) return;
+    sigaction(SIGINT, &break_previous, nullptr);
+    break_installed = false;
 }
 
 int host_break_take(void)

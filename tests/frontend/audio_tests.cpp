@@ -17,6 +17,12 @@ class AudioTest : public FrontendTest {
 protected:
     std::vector<frame_audio> seen;
 
+    void TearDown() override
+    {
+        CleanUp(nullptr);
+        FrontendTest::TearDown();
+    }
+
     // Runs frames frames whose samples are a ramp: sample i of frame f is f x 735 + i.
     void run_ramp(int frames)
     {
