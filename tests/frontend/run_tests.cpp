@@ -235,3 +235,21 @@ TEST(TimeValues, SubtractAndAddWithBorrowAndCarry)
 }
 
 }  // namespace
+
+namespace {
+
+// Window play keeps the window's box for the next run.
+TEST_F(RunTest, NextWindowPlayRunOpensTheWindowAsTheLastOneEnded)
+{
+    start_program(1, 1);
+    headless_script_key(1, RAWKEY_F3, 1);
+    one_run(3);
+    headless_log_clear();
+    one_run(2);
+    EXPECT_EQ(headless_log_matching("window_open"), calls{"window_open 640x480+0+0 pub"});
+    EXPECT_EQ(project1.win_width, 640);
+    EXPECT_EQ(project1.win_height, 480);
+    CleanUp(nullptr);
+}
+
+}  // namespace
