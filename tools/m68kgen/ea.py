@@ -8,9 +8,6 @@ FORMS = {
     "aw": (7, 0), "al": (7, 1), "pcdi": (7, 2), "pcix": (7, 3), "i": (7, 4),
 }
 
-# C++ constants of the forms, for m68ki_calc_ea / m68ki_read_ea.
-FORM_CONST = {f: "M68KI_EA_" + f.upper() for f in FORMS}
-
 SIZE_BITS = (8, 16, 32)
 
 # The size field of the standard instructions (bits 7-6): byte 0, word 1, long 2.
@@ -19,18 +16,18 @@ SIZE_CODE = {8: 0, 16: 1, 32: 2}
 # Frequently used form sets, in the order the handler tables list them.
 ALL_SOURCES = ["d", "a", "ai", "pi", "pd", "di", "ix", "aw", "al", "pcdi", "pcix", "i"]
 DATA_SOURCES = ["d", "ai", "pi", "pd", "di", "ix", "aw", "al", "pcdi", "pcix", "i"]
-MEMORY_SOURCES = ["ai", "pi", "pd", "di", "ix", "aw", "al", "pcdi", "pcix", "i"]
 ALTERABLE_DATA = ["d", "ai", "pi", "pd", "di", "ix", "aw", "al"]
 ALTERABLE_MEMORY = ["ai", "pi", "pd", "di", "ix", "aw", "al"]
 CONTROL = ["ai", "di", "ix", "aw", "al", "pcdi", "pcix"]
-CONTROL_ALTERABLE = ["ai", "di", "ix", "aw", "al"]
 
 # Condition names by condition code (opcode bits 8-11).
 CC_NAMES = ["t", "f", "hi", "ls", "cc", "cs", "ne", "eq", "vc", "vs", "pl", "mi", "ge", "lt", "gt", "le"]
 
 
-# Gates at the head of a body, before anything is fetched: the 68000 and 68010 refuse an
-# 020-only member as an illegal instruction; a privileged one traps outside supervisor mode.
+# Gates at the head of a body, before anything is fetched: a model older than the instruction
+# (the 68000 for a 68010 one, the 68000 and 68010 for an 020-only one) refuses it as an illegal
+# instruction; a privileged one traps outside supervisor mode.
+ILLEGAL_BEFORE_010 = "if (!m68ki_model_from_68010()) {\n    m68ki_raise_illegal();\n    return;\n}\n"
 ILLEGAL_BEFORE_020 = "if (!m68ki_model_020_class()) {\n    m68ki_raise_illegal();\n    return;\n}\n"
 PRIVILEGED = "if (!m68ki_is_supervisor()) {\n    m68ki_raise_privilege();\n    return;\n}\n"
 

@@ -1,21 +1,12 @@
 # Model gating of the later-model instructions: each handler first tests the model and, on a
 # model that lacks the instruction, raises its exception before fetching anything; the work on
 # the models that have it follows the test.
-from ea import Entry, Operand, pattern
-
-GATE_020 = ("if (!m68ki_model_020_class()) {\n"
-            "    m68ki_raise_illegal();\n"
-            "    return;\n"
-            "}\n")
-GATE_010 = ("if (!m68ki_model_from_68010()) {\n"
-            "    m68ki_raise_illegal();\n"
-            "    return;\n"
-            "}\n")
+from ea import ILLEGAL_BEFORE_010, ILLEGAL_BEFORE_020, Entry, Operand, pattern
 
 
 def gated(name, mask, match, cycles, body, model="020"):
     """A later-model entry: the gate of its model, then the instruction's own work."""
-    gate = GATE_020 if model == "020" else GATE_010
+    gate = ILLEGAL_BEFORE_020 if model == "020" else ILLEGAL_BEFORE_010
     return Entry(name, mask, match, cycles, gate + body)
 
 

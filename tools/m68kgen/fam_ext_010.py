@@ -1,7 +1,7 @@
 # 68010-and-later instructions (MOVEC, MOVES, RTD) and BKPT. On the 68000 each is an illegal
 # instruction; BKPT is illegal on every model (no breakpoint acknowledge is emulated). MOVEC and
 # MOVES are privileged: in user mode they trap before fetching their extension word.
-from ea import Entry
+from ea import PRIVILEGED, Entry
 from ext import ea_addr, ea_family, gated
 
 HELPERS = """\
@@ -51,11 +51,6 @@ static inline void m68ki_moves_transfer(int size, uint32_t ext, uint32_t ea)
         m68ki_charge_cycles(2);
 }
 """
-
-PRIVILEGED = ("if (!m68ki_is_supervisor()) {\n"
-              "    m68ki_raise_privilege();\n"
-              "    return;\n"
-              "}\n")
 
 MOVEC_LOOKUP = (PRIVILEGED +
                 "uint32_t ext = m68ki_fetch_ext_16();\n"

@@ -20,7 +20,8 @@ SRC_COST_020 = {
 }
 DST_COST_020 = {"d": 0, "ai": 2, "pi": 2, "pi7": 2, "pd": 3, "pd7": 3, "di": 3, "ix": 5, "aw": 2, "al": 4}
 
-SIZE_CODE = {8: 0x1000, 16: 0x3000, 32: 0x2000}
+# MOVE's own size field, bits 13-12: byte 1, word 3, long 2.
+MOVE_SIZE = {8: 0x1000, 16: 0x3000, 32: 0x2000}
 
 BYTE_SOURCES = forms("d ai pi pi7 pd pd7 di ix aw al pcdi pcix i")
 BYTE_DESTS = forms("d ai pi pi7 pd pd7 di ix aw al")
@@ -63,13 +64,13 @@ def entries():
         srcs, dsts = (BYTE_SOURCES, BYTE_DESTS) if size == 8 else (WORD_SOURCES, WORD_DESTS)
         for dst in dsts:
             for src in srcs:
-                mask, match = pattern(SIZE_CODE[size], 0xF000, s_form=src, d_form=dst)
+                mask, match = pattern(MOVE_SIZE[size], 0xF000, s_form=src, d_form=dst)
                 out.append(Entry("move_%d_%s_%s" % (size, dst, src), mask, match,
                                  move_cycles(size, dst, src), move_body(size, dst, src)))
         if size == 8:
             continue
         for src in srcs:
-            mask, match = pattern(SIZE_CODE[size] | 0x0040, 0xF1C0, s_form=src)
+            mask, match = pattern(MOVE_SIZE[size] | 0x0040, 0xF1C0, s_form=src)
             c000 = 4 + SRC_COST_68000[src][1 if size == 32 else 0]
             out.append(Entry("movea_%d_%s" % (size, src), mask, match,
                              (c000, c000, 2 + src_cost_020(src, size)), movea_body(size, src)))

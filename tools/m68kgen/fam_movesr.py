@@ -33,8 +33,7 @@ def entries():
                          store_word(form, "m68ki_compose_sr()")))
         mask, match = pattern(0x42C0, 0xFFC0, s_form=form)
         out.append(Entry("move_16_frc_%s" % form, mask, match, FRC_CYCLES[form],
-                         "if (!m68ki_model_from_68010()) {\n"
-                         "    m68ki_raise_illegal();\n    return;\n}\n" +
+                         ILLEGAL_BEFORE_010 +
                          store_word(form, "m68ki_compose_ccr()")))
     for form in TO_FORMS:
         src = Operand(form, 16, reg="y", var="ea")

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Writes the 68000 instruction handlers and the opcode pattern list from the family modules
-# (fam_*.py, with the later-model bodies of body_*.py) and checks the table's shape.
+# Writes the 68000 instruction handlers and the opcode pattern list from the instruction family
+# modules (fam_*.py) and checks the table's shape.
 import argparse
 import glob
 import importlib.util
@@ -35,7 +35,6 @@ TARGET_ZERO_ROWS = (278, 243, 1)
 
 NAME_TOKENS = set("""8 16 32 d a ai pi pd di ix aw al pcdi pcix i pi7 pd7 er re rr mm ax7 ay7
                      axy7 r s toc tos frc frs tou fru cr rc dd aa da a7""".split())
-BODY_MARK = "/*@BODY@*/"
 
 
 def unit_of(name):
@@ -64,15 +63,7 @@ def load_module(path):
 
 
 def load_families(folder):
-    entries, helpers, bodies, body_helpers = [], [], {}, []
-    for path in sorted(glob.glob(os.path.join(folder, "body_*.py"))):
-        mod = load_module(path)
-        for k, v in getattr(mod, "BODIES", {}).items():
-            if k in bodies:
-                raise SystemExit("m68kgen: body of %s given twice (%s)" % (k, path))
-            bodies[k] = v
-        if getattr(mod, "HELPERS", ""):
-            body_helpers.append((os.path.basename(path), mod.HELPERS))
+    entries, helpers = [], []
     for path in sorted(glob.glob(os.path.join(folder, "fam_*.py"))):
         mod = load_module(path)
         base = os.path.basename(path)
@@ -81,24 +72,7 @@ def load_families(folder):
             entries.append(e)
         if getattr(mod, "HELPERS", ""):
             helpers.append((base, mod.HELPERS))
-    return entries, helpers + body_helpers, bodies
-
-
-def fill_bodies(entries, bodies):
-    """Paste body_*.py texts into the later-model entries; count the placeholders left."""
-    placeholders = 0
-    used = set()
-    for e in entries:
-        if BODY_MARK not in e.body:
-            continue
-        if e.name in bodies:
-            e.body = e.body.replace(BODY_MARK, bodies[e.name])
-            used.add(e.name)
-        else:
-            e.body = e.body.replace(BODY_MARK, getattr(e, "placeholder", ""))
-            placeholders += 1
-    unknown = sorted(set(bodies) - used)
-    return placeholders, unknown
+    return entries, helpers
 
 
 def check_entries(entries):
@@ -274,16 +248,11 @@ def main():
     ap.add_argument("--list", action="store_true", help="print every entry")
     args = ap.parse_args()
 
-    entries, helpers, bodies = load_families(HERE)
+    entries, helpers = load_families(HERE)
     errors = check_entries(entries)
     if errors:
         for e in errors:
             sys.stderr.write("m68kgen: error: %s\n" % e)
-        return 1
-    placeholders, unknown = fill_bodies(entries, bodies)
-    for name in unknown:
-        sys.stderr.write("m68kgen: error: body given for %s, which no entry has\n" % name)
-    if unknown:
         return 1
     entries = sort_entries(entries)
     if args.list:
@@ -291,9 +260,6 @@ def main():
             print("%-28s 0x%04X 0x%04X %3d %3d %3d %-9s %5d  %s"
                   % ((e.name, e.mask, e.match) + e.cycles + (unit_of(e.name), len(opcodes_of(e)), e.module)))
     ok = report(entries, args.census, sys.stdout if args.census or args.list else sys.stderr)
-    if placeholders:
-        (sys.stdout if args.census else sys.stderr).write(
-            "m68kgen: %d later-model handlers still have placeholder bodies\n" % placeholders)
     if args.outdir:
         emit(entries, helpers, args.outdir)
     return 0 if ok else 1
