@@ -4,28 +4,6 @@
 
 namespace {
 
-// The conditions as the programmer's manual defines them on N Z V C.
-bool manual_condition(int cc, uint32_t ccr)
-{
-    bool n = ccr & 8, z = ccr & 4, v = ccr & 2, c = ccr & 1;
-    switch (cc) {
-    case 2: return !c && !z;
-    case 3: return c || z;
-    case 4: return !c;
-    case 5: return c;
-    case 6: return !z;
-    case 7: return z;
-    case 8: return !v;
-    case 9: return v;
-    case 10: return !n;
-    case 11: return n;
-    case 12: return n == v;
-    case 13: return n != v;
-    case 14: return !z && n == v;
-    default: return z || n != v;
-    }
-}
-
 TEST(FlowBranch, EveryConditionOnEveryFlagCombination)
 {
     th_init(1);
@@ -40,7 +18,7 @@ TEST(FlowBranch, EveryConditionOnEveryFlagCombination)
                 m68ki_cpu.pc = TC_PC;
                 m68k_set_reg(M68K_REG_SR, 0x2700 | ccr);
                 int cycles = th_run(0);
-                bool taken = manual_condition(cc, ccr);
+                bool taken = tc_condition(cc, ccr);
                 uint32_t target = size == 8 ? TC_PC + 2 + 0x10 : TC_PC + 2 + 0x20;
                 EXPECT_EQ(th_pc(), taken ? target : TC_PC + size / 4);
                 EXPECT_EQ(cycles, size == 8 ? (taken ? 8 : 6) : (taken ? 10 : 12));

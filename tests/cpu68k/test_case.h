@@ -54,6 +54,32 @@ inline void tc_boot(int model, const std::vector<uint16_t>& code)
     th_reset();
 }
 
+// The sixteen conditions as the programmer's manual defines them on N Z V C: the reference the
+// Bcc, DBcc, Scc and TRAPcc tests hold the core to.
+inline bool tc_condition(int cc, uint32_t ccr)
+{
+    bool n = ccr & CN, z = ccr & CZ, v = ccr & CV, c = ccr & CC;
+    const bool table[16] = {true, false, !c && !z, c || z, !c, c, !z, z, !v, v, !n, n,
+                            n == v, n != v, !z && n == v, z || n != v};
+    return table[cc & 15];
+}
+
+// Memory by operand size (8, 16, 32).
+inline void tc_poke(int size, uint32_t addr, uint32_t v)
+{
+    if (size == 8)
+        th_poke_8(addr, v);
+    else if (size == 16)
+        th_poke_16(addr, v);
+    else
+        th_poke_32(addr, v);
+}
+
+inline uint32_t tc_peek(int size, uint32_t addr)
+{
+    return size == 8 ? th_peek_8(addr) : size == 16 ? th_peek_16(addr) : th_peek_32(addr);
+}
+
 // Runs one instruction with the access log on and returns what it cost.
 inline int tc_step()
 {
@@ -117,27 +143,12 @@ inline std::string alu_bus_text(const std::vector<th_access>& log, size_t from)
     return s;
 }
 
-inline void alu_poke(const alu_mem& m)
-{
-    if (m.size == 8)
-        th_poke_8(m.addr, m.value);
-    else if (m.size == 16)
-        th_poke_16(m.addr, m.value);
-    else
-        th_poke_32(m.addr, m.value);
-}
-
-inline uint32_t alu_peek(const alu_mem& m)
-{
-    return m.size == 8 ? th_peek_8(m.addr) : m.size == 16 ? th_peek_16(m.addr) : th_peek_32(m.addr);
-}
-
 inline void alu_run(const alu_case& c)
 {
     SCOPED_TRACE(c.name);
     tc_boot(c.model, c.code);
     for (const alu_mem& m : c.mem_in)
-        alu_poke(m);
+        tc_poke(m.size, m.addr, m.value);
     for (const tc_reg& r : c.regs_in) {
         if (r.n == R_SR)
             m68ki_split_sr_quiet(r.v);
@@ -169,7 +180,7 @@ inline void alu_run(const alu_case& c)
         EXPECT_EQ(m68ki_compose_ccr(), (uint32_t)c.ccr_out) << "CCR (X N Z V C)";
     }
     for (const alu_mem& m : c.mem_out)
-        EXPECT_EQ(alu_peek(m), m.value) << "memory at " << std::hex << m.addr;
+        EXPECT_EQ(tc_peek(m.size, m.addr), m.value) << "memory at " << std::hex << m.addr;
 
     if (c.check_bus) {
         const std::vector<th_access>& log = th_log();

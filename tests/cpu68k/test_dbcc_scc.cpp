@@ -4,14 +4,6 @@
 
 namespace {
 
-bool manual_condition(int cc, uint32_t ccr)
-{
-    bool n = ccr & 8, z = ccr & 4, v = ccr & 2, c = ccr & 1;
-    const bool table[16] = {true, false, !c && !z, c || z, !c, c, !z, z, !v, v, !n, n,
-                            n == v, n != v, !z && n == v, z || n != v};
-    return table[cc];
-}
-
 TEST(FlowDbccScc, DbccCases)
 {
     // The displacement word is given as memory beside the code, so a read of it shows up.
@@ -71,7 +63,7 @@ TEST(FlowDbccScc, EveryConditionOfSccAndDbcc)
     for (int cc = 0; cc < 16; cc++) {
         for (uint32_t ccr = 0; ccr < 32; ccr++) {
             SCOPED_TRACE("cc " + std::to_string(cc) + " ccr " + std::to_string(ccr));
-            bool t = manual_condition(cc, ccr);
+            bool t = tc_condition(cc, ccr);
             // Scc D5
             th_poke_16(TC_PC, (uint16_t)(0x50C5 | cc << 8));
             m68ki_cpu.pc = TC_PC;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/cpu68k/harness.h"
+#include "tests/cpu68k/test_case.h"
 
 namespace {
 
@@ -456,11 +457,8 @@ TEST_F(Cpu68kEngine, ConditionTests)
     // For each CCR value, each condition's truth from the textbook definitions.
     for (uint32_t ccr = 0; ccr < 16; ccr++) {
         m68ki_split_ccr(ccr);
-        bool c = ccr & 1, v = ccr & 2, z = ccr & 4, n = ccr & 8;
-        const bool want[16] = {true, false, !c && !z, c || z, !c, c, !z, z,
-                               !v, v, !n, n, n == v, n != v, !z && n == v, z || n != v};
         for (uint32_t cc = 0; cc < 16; cc++)
-            EXPECT_EQ(m68ki_test_cond(cc), want[cc]) << "ccr " << ccr << " cc " << cc;
+            EXPECT_EQ(m68ki_test_cond(cc), tc_condition((int)cc, ccr)) << "ccr " << ccr << " cc " << cc;
     }
 }
 

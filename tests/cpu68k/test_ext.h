@@ -1,31 +1,20 @@
-// Shared bench of the later-model instruction tests: a program at a fixed address on a chosen
-// model, one instruction run at a time, condition codes by value and the exception frame read back.
+// Shared bench of the later-model instruction tests, on the single-instruction cases' boot and
+// step (test_case.h): the models by name, a data area, one instruction run at a time, condition
+// codes by value, user mode and the exception frame read back.
 #ifndef TRALVIN_TESTS_CPU68K_TEST_EXT_H
 #define TRALVIN_TESTS_CPU68K_TEST_EXT_H
 
 #include <cstdint>
-#include <initializer_list>
 
-#include "tests/cpu68k/harness.h"
+#include "tests/cpu68k/test_case.h"
 
 // CPU type numbers of m68k_set_cpu_type.
 enum { EXT_68000 = 1, EXT_68010 = 2, EXT_68EC020 = 3, EXT_68020 = 4 };
 
-constexpr uint32_t EXT_PC = 0x1000;   // where every test program starts
 constexpr uint32_t EXT_DATA = 0x6000; // a free area for memory operands (positive as a word)
 
-// CCR bits.
-enum { EXT_C = 1, EXT_V = 2, EXT_Z = 4, EXT_N = 8, EXT_X = 16 };
-
-// Fresh memory and processor on `model` with `code` at EXT_PC, the vectors set and a reset
-// done: supervisor mode, interrupt mask 7, A7 = TH_STACK, VBR 0.
-inline void ext_boot(int model, std::initializer_list<uint16_t> code)
-{
-    th_init(model);
-    th_program(EXT_PC, code);
-}
-
-// Runs exactly one instruction (a budget of 0 runs one) and returns what it cost.
+// Runs exactly one instruction (a budget of 0 runs one) and returns what it cost; unlike
+// tc_step it leaves the access log alone, so a test may log several steps together.
 inline int ext_step() { return th_run(0); }
 
 inline uint32_t ext_ccr() { return m68ki_compose_ccr(); }

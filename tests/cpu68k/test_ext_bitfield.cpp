@@ -58,7 +58,7 @@ void model_field(int op, model_state& s, const bf_ext& e, int64_t offset_for_ffo
     bool zero = true;
     for (int b : bits)
         zero = zero && b == 0;
-    s.ccr = (s.ccr & EXT_X) | (bits[0] ? EXT_N : 0) | (zero ? EXT_Z : 0);
+    s.ccr = (s.ccr & CX) | (bits[0] ? CN : 0) | (zero ? CZ : 0);
     uint32_t value = 0;
     for (int b : bits)
         value = (value << 1) | (uint32_t)b;
@@ -168,8 +168,8 @@ void random_case(std::mt19937& g, bool memory)
     s.ccr = g() & 0x1F;
     int y = g() % 8;
 
-    th_load(EXT_PC, {opcode(op, memory ? 2 : 0, memory ? 3 : y), ext_word(e)});
-    m68ki_cpu.pc = EXT_PC;
+    th_load(TC_PC, {opcode(op, memory ? 2 : 0, memory ? 3 : y), ext_word(e)});
+    m68ki_cpu.pc = TC_PC;
     m68ki_cpu.regs[11] = FIELD_EA;  // A3
     load_state(s);
     model_state want = s;
@@ -183,13 +183,13 @@ void random_case(std::mt19937& g, bool memory)
                  std::to_string(ext_word(e)) + " y " + std::to_string(y));
     expect_state(want);
     EXPECT_EQ(cost, memory ? CYCLES_AI[op] : CYCLES_D[op]);
-    EXPECT_EQ(th_pc(), EXT_PC + 4);
+    EXPECT_EQ(th_pc(), TC_PC + 4);
     EXPECT_EQ(th_a(3), FIELD_EA);
 }
 
 TEST(ExtBitfield, RegisterFormsAgainstModel)
 {
-    ext_boot(EXT_68020, {0x4E71});
+    tc_boot(EXT_68020, {0x4E71});
     std::mt19937 g(10);
     for (int n = 0; n < 50000 && !::testing::Test::HasFailure(); n++)
         random_case(g, false);
@@ -197,7 +197,7 @@ TEST(ExtBitfield, RegisterFormsAgainstModel)
 
 TEST(ExtBitfield, MemoryFormsAgainstModel)
 {
-    ext_boot(EXT_68EC020, {0x4E71});
+    tc_boot(EXT_68EC020, {0x4E71});
     std::mt19937 g(11);
     for (int n = 0; n < 50000 && !::testing::Test::HasFailure(); n++)
         random_case(g, true);
@@ -214,7 +214,7 @@ TEST(ExtBitfield, MemoryAddressingForms)
         int extra;                    // cycles over the (An) form
     };
     const uint32_t below = FIELD_EA - 0x10;
-    const uint32_t pc_to_field = FIELD_EA - (EXT_PC + 4);  // from the word after the bit-field word
+    const uint32_t pc_to_field = FIELD_EA - (TC_PC + 4);  // from the word after the bit-field word
     const form forms[] = {
         {"(A3)", 2, 3, {}, FIELD_EA, 0, 0},
         {"(d16,A3)", 5, 3, {0x0010}, below, 0, 1},
@@ -227,9 +227,9 @@ TEST(ExtBitfield, MemoryAddressingForms)
     for (const form& f : forms) {
         SCOPED_TRACE(f.what);
         // BFEXTU <ea>{5:12},D1 over the bytes 0x12 0x34 0x56 at the field's address.
-        ext_boot(EXT_68020, {opcode(EXTU, f.mode, f.reg), 0x114C});
+        tc_boot(EXT_68020, {opcode(EXTU, f.mode, f.reg), 0x114C});
         for (size_t i = 0; i < f.words.size(); i++)
-            th_poke_16(EXT_PC + 4 + 2 * (uint32_t)i, f.words[i]);
+            th_poke_16(TC_PC + 4 + 2 * (uint32_t)i, f.words[i]);
         th_poke_8(FIELD_EA, 0x12);
         th_poke_8(FIELD_EA + 1, 0x34);
         th_poke_8(FIELD_EA + 2, 0x56);
@@ -238,7 +238,7 @@ TEST(ExtBitfield, MemoryAddressingForms)
         EXPECT_EQ(ext_step(), CYCLES_AI[EXTU] + f.extra);
         // 0x123456 = 0001 0010 0011 0100 0101 0110: bits 5-16 are 0100 0110 1000 = 0x468.
         EXPECT_EQ(th_d(1), 0x468u);
-        EXPECT_EQ(th_pc(), EXT_PC + 4 + 2 * (uint32_t)f.words.size());
+        EXPECT_EQ(th_pc(), TC_PC + 4 + 2 * (uint32_t)f.words.size());
     }
 }
 
@@ -256,35 +256,35 @@ TEST(ExtBitfield, RegisterBoundaries)
 {
     const reg_case cases[] = {
         // Width 0 means 32; BFEXTU D0{0:0},D1 is the whole register.
-        {"width 0 is 32", EXTU, 0x1000, 0x89ABCDEF, 0, 0, 0x89ABCDEF, 0x89ABCDEF, EXT_N},
+        {"width 0 is 32", EXTU, 0x1000, 0x89ABCDEF, 0, 0, 0x89ABCDEF, 0x89ABCDEF, CN},
         // A register width of 33 is 1 bit: BFEXTU D0{0:D2},D1.
-        {"register width 33 is 1", EXTU, 0x1022, 0x80000000, 0, 33, 0x80000000, 1, EXT_N},
+        {"register width 33 is 1", EXTU, 0x1022, 0x80000000, 0, 33, 0x80000000, 1, CN},
         // Offset 28, width 8: D0 bits 3-0 then bits 31-28.
-        {"offset 28 wraps", EXTU, 0x1708, 0xA000000B, 0, 0, 0xA000000B, 0xBA, EXT_N},
-        {"BFEXTS of 0x80", EXTS, 0x1008, 0x80FFFFFF, 0, 0, 0x80FFFFFF, 0xFFFFFF80, EXT_N},
-        {"BFEXTU of 0x80", EXTU, 0x1008, 0x80FFFFFF, 0, 0, 0x80FFFFFF, 0x80, EXT_N},
+        {"offset 28 wraps", EXTU, 0x1708, 0xA000000B, 0, 0, 0xA000000B, 0xBA, CN},
+        {"BFEXTS of 0x80", EXTS, 0x1008, 0x80FFFFFF, 0, 0, 0x80FFFFFF, 0xFFFFFF80, CN},
+        {"BFEXTU of 0x80", EXTU, 0x1008, 0x80FFFFFF, 0, 0, 0x80FFFFFF, 0x80, CN},
         // BFFFO D0{D2:8},D1 with D2 = 35: the offset counts as 3.
-        {"BFFFO without a set bit", FFO, 0x1888, 0xE01FFFFF, 0, 35, 0xE01FFFFF, 3 + 8, EXT_Z},
+        {"BFFFO without a set bit", FFO, 0x1888, 0xE01FFFFF, 0, 35, 0xE01FFFFF, 3 + 8, CZ},
         {"BFFFO finds bit 5", FFO, 0x10C8, 0x00800000, 0, 0, 0x00800000, 3 + 5, 0},
         // BFINS D1,D0{30:4}: the inserted bits wrap to the top; Z and N from D1's bits alone.
-        {"BFINS wraps", INS, 0x1784, 0x00000000, 0x0000000B, 0, 0xC0000002, 0x0B, EXT_N},
-        {"BFINS zero bits", INS, 0x1784, 0xFFFFFFFF, 0xFFFFFFF0, 0, 0x3FFFFFFC, 0xFFFFFFF0, EXT_Z},
-        {"BFCHG D0{4:8}", CHG, 0x0108, 0x0F00F000, 0, 0, 0x00F0F000, 0, EXT_N},
-        {"BFCLR D0{31:2}", CLR, 0x07C2, 0x80000001, 0, 0, 0x00000000, 0, EXT_N},
-        {"BFSET D0{16:16}", SET, 0x0410, 0, 0, 0, 0x0000FFFF, 0, EXT_Z},
-        {"BFTST D0{0:1}", TST, 0x0001, 0x80000000, 0, 0, 0x80000000, 0, EXT_N},
+        {"BFINS wraps", INS, 0x1784, 0x00000000, 0x0000000B, 0, 0xC0000002, 0x0B, CN},
+        {"BFINS zero bits", INS, 0x1784, 0xFFFFFFFF, 0xFFFFFFF0, 0, 0x3FFFFFFC, 0xFFFFFFF0, CZ},
+        {"BFCHG D0{4:8}", CHG, 0x0108, 0x0F00F000, 0, 0, 0x00F0F000, 0, CN},
+        {"BFCLR D0{31:2}", CLR, 0x07C2, 0x80000001, 0, 0, 0x00000000, 0, CN},
+        {"BFSET D0{16:16}", SET, 0x0410, 0, 0, 0, 0x0000FFFF, 0, CZ},
+        {"BFTST D0{0:1}", TST, 0x0001, 0x80000000, 0, 0, 0x80000000, 0, CN},
     };
     for (const reg_case& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68020, {opcode(c.op, 0, 0), c.ext});
+        tc_boot(EXT_68020, {opcode(c.op, 0, 0), c.ext});
         m68ki_cpu.regs[0] = c.dy;
         m68ki_cpu.regs[1] = c.d1;
         m68ki_cpu.regs[2] = c.d2;
-        ext_set_ccr(EXT_X | EXT_V | EXT_C);
+        ext_set_ccr(CX | CV | CC);
         EXPECT_EQ(ext_step(), CYCLES_D[c.op]);
         EXPECT_EQ(th_d(0), c.want_dy);
         EXPECT_EQ(th_d(1), c.want_d1);
-        EXPECT_EQ(ext_ccr(), EXT_X | c.want_ccr);
+        EXPECT_EQ(ext_ccr(), CX | c.want_ccr);
     }
 }
 
@@ -318,12 +318,10 @@ TEST(ExtBitfield, MemoryBusAccesses)
     };
     for (const access_case& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68020, {opcode(c.op, 2, 3), c.ext});
+        tc_boot(EXT_68020, {opcode(c.op, 2, 3), c.ext});
         m68ki_cpu.regs[11] = ea;
         m68ki_cpu.regs[2] = c.d2;
-        th_log_on();
-        ext_step();
-        th_log_off();
+        tc_step();
         std::vector<th_access> data;
         for (const th_access& a : th_log())
             if (a.addr >= WINDOW && a.addr < WINDOW + WINDOW_SIZE)
@@ -344,22 +342,22 @@ TEST(ExtBitfield, MemoryBusAccesses)
 TEST(ExtBitfield, MemoryFfoWithNegativeOffset)
 {
     // BFFFO (A3){D2:8},D1 with D2 = -3: the field starts at bit 2 of the byte before A3.
-    ext_boot(EXT_68020, {opcode(FFO, 2, 3), 0x1888});
+    tc_boot(EXT_68020, {opcode(FFO, 2, 3), 0x1888});
     m68ki_cpu.regs[11] = FIELD_EA;
     m68ki_cpu.regs[2] = 0xFFFFFFFD;
     th_poke_8(FIELD_EA - 1, 0x04);
     EXPECT_EQ(ext_step(), CYCLES_AI[FFO]);
     EXPECT_EQ(th_d(1), 0xFFFFFFFDu);
-    EXPECT_EQ(ext_ccr(), (uint32_t)EXT_N);
+    EXPECT_EQ(ext_ccr(), (uint32_t)CN);
     // Nothing set: offset + width = 5.
-    ext_boot(EXT_68020, {opcode(FFO, 2, 3), 0x1888});
+    tc_boot(EXT_68020, {opcode(FFO, 2, 3), 0x1888});
     m68ki_cpu.regs[11] = FIELD_EA;
     m68ki_cpu.regs[2] = 0xFFFFFFFD;
     th_poke_8(FIELD_EA - 1, 0xF8);
     th_poke_8(FIELD_EA, 0x07);
     ext_step();
     EXPECT_EQ(th_d(1), 5u);
-    EXPECT_EQ(ext_ccr(), (uint32_t)EXT_Z);
+    EXPECT_EQ(ext_ccr(), (uint32_t)CZ);
 }
 
 }  // namespace

@@ -22,14 +22,6 @@ std::vector<th_access> data_accesses()
     return out;
 }
 
-int run_logged()
-{
-    th_log_on();
-    int cost = ext_step();
-    th_log_off();
-    return cost;
-}
-
 // ---- CAS --------------------------------------------------------------------------------------
 
 struct cas_case {
@@ -47,42 +39,35 @@ const uint16_t CAS_EXT = 0x0081;
 TEST(ExtCas, CompareAndSwap)
 {
     const cas_case cases[] = {
-        {"CAS.B equal", {0x0AD0, CAS_EXT}, 8, 0x78, 0xAABBCC78, 0x112233DD, 0xDD, 0xAABBCC78, EXT_Z, 19},
+        {"CAS.B equal", {0x0AD0, CAS_EXT}, 8, 0x78, 0xAABBCC78, 0x112233DD, 0xDD, 0xAABBCC78, CZ, 19},
         {"CAS.B above", {0x0AD0, CAS_EXT}, 8, 0x79, 0xAABBCC78, 0x112233DD, 0x79, 0xAABBCC79, 0, 16},
-        {"CAS.B below", {0x0AD0, CAS_EXT}, 8, 0x77, 0xAABBCC78, 0x112233DD, 0x77, 0xAABBCC77, EXT_N | EXT_C, 16},
-        {"CAS.W equal", {0x0CD0, CAS_EXT}, 16, 0x1234, 0xFFFF1234, 0x0000BEEF, 0xBEEF, 0xFFFF1234, EXT_Z, 19},
-        {"CAS.W overflow", {0x0CD0, CAS_EXT}, 16, 0x8000, 0x00000001, 0, 0x8000, 0x00008000, EXT_V, 16},
-        {"CAS.L below", {0x0ED0, CAS_EXT}, 32, 0, 1, 5, 0, 0, EXT_N | EXT_C, 16},
-        {"CAS.L equal", {0x0ED0, CAS_EXT}, 32, 0xCAFEF00D, 0xCAFEF00D, 0x01020304, 0x01020304, 0xCAFEF00D, EXT_Z, 19},
+        {"CAS.B below", {0x0AD0, CAS_EXT}, 8, 0x77, 0xAABBCC78, 0x112233DD, 0x77, 0xAABBCC77, CN | CC, 16},
+        {"CAS.W equal", {0x0CD0, CAS_EXT}, 16, 0x1234, 0xFFFF1234, 0x0000BEEF, 0xBEEF, 0xFFFF1234, CZ, 19},
+        {"CAS.W overflow", {0x0CD0, CAS_EXT}, 16, 0x8000, 0x00000001, 0, 0x8000, 0x00008000, CV, 16},
+        {"CAS.L below", {0x0ED0, CAS_EXT}, 32, 0, 1, 5, 0, 0, CN | CC, 16},
+        {"CAS.L equal", {0x0ED0, CAS_EXT}, 32, 0xCAFEF00D, 0xCAFEF00D, 0x01020304, 0x01020304, 0xCAFEF00D, CZ, 19},
         // The extension word comes before the displacement.
-        {"CAS.W (d16,A0)", {0x0CE8, CAS_EXT, 0x0000}, 16, 7, 7, 9, 9, 7, EXT_Z, 17 + 3},
-        {"CAS.L (xxx).L", {0x0EF9, CAS_EXT, 0x0000, (uint16_t)M}, 32, 7, 8, 9, 7, 7, EXT_N | EXT_C, 16},
+        {"CAS.W (d16,A0)", {0x0CE8, CAS_EXT, 0x0000}, 16, 7, 7, 9, 9, 7, CZ, 17 + 3},
+        {"CAS.L (xxx).L", {0x0EF9, CAS_EXT, 0x0000, (uint16_t)M}, 32, 7, 8, 9, 7, 7, CN | CC, 16},
     };
     for (const cas_case& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68020, {});
-        for (size_t i = 0; i < c.code.size(); i++)
-            th_poke_16(EXT_PC + 2 * (uint32_t)i, c.code[i]);
-        if (c.size == 8)
-            th_poke_8(M, c.mem);
-        else if (c.size == 16)
-            th_poke_16(M, c.mem);
-        else
-            th_poke_32(M, c.mem);
+        tc_boot(EXT_68020, c.code);
+        tc_poke(c.size, M, c.mem);
         m68ki_cpu.regs[8] = M;
         m68ki_cpu.regs[1] = c.dc;
         m68ki_cpu.regs[2] = c.du;
-        ext_set_ccr(EXT_X);
-        EXPECT_EQ(run_logged(), c.cost);
-        uint32_t mem = c.size == 8 ? th_peek_8(M) : c.size == 16 ? th_peek_16(M) : th_peek_32(M);
+        ext_set_ccr(CX);
+        EXPECT_EQ(tc_step(), c.cost);
+        uint32_t mem = tc_peek(c.size, M);
         EXPECT_EQ(mem, c.want_mem);
         EXPECT_EQ(th_d(1), c.want_dc);
         EXPECT_EQ(th_d(2), c.du);
-        EXPECT_EQ(ext_ccr(), EXT_X | c.want_ccr);
-        EXPECT_EQ(th_pc(), EXT_PC + 2 * (uint32_t)c.code.size());
+        EXPECT_EQ(ext_ccr(), CX | c.want_ccr);
+        EXPECT_EQ(th_pc(), TC_PC + 2 * (uint32_t)c.code.size());
         // One read, then a write of the same size only when the operand was equal.
         std::vector<th_access> acc = data_accesses();
-        bool equal = (c.want_ccr & EXT_Z) != 0;
+        bool equal = (c.want_ccr & CZ) != 0;
         ASSERT_EQ(acc.size(), equal ? 2u : 1u);
         EXPECT_FALSE(acc[0].write);
         EXPECT_EQ(acc[0].size, c.size);
@@ -109,11 +94,11 @@ TEST(ExtCas, AddressRegisterSteps)
     };
     for (const step_case& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68020, {c.op, CAS_EXT});
+        tc_boot(EXT_68020, {c.op, CAS_EXT});
         th_poke_32(M, 0x11223344);
         m68ki_cpu.regs[8 + c.reg] = c.before;
         m68ki_cpu.regs[1] = 0xFFFFFFFF;  // never equal
-        run_logged();
+        tc_step();
         EXPECT_EQ(th_a(c.reg), c.after);
         std::vector<th_access> acc = data_accesses();
         ASSERT_EQ(acc.size(), 1u);
@@ -134,7 +119,7 @@ struct cas2_run {
 // Operands at M and M + 0x10; Rn1 = A0 (M), Rn2 = A1 (M + 0x10) unless the words say otherwise.
 cas2_run run_cas2(int size, uint16_t w1, uint16_t w2, uint32_t m1, uint32_t m2)
 {
-    ext_boot(EXT_68020, {(uint16_t)(size == 16 ? 0x0CFC : 0x0EFC), w1, w2});
+    tc_boot(EXT_68020, {(uint16_t)(size == 16 ? 0x0CFC : 0x0EFC), w1, w2});
     if (size == 16) {
         th_poke_16(M, m1);
         th_poke_16(M + 0x10, m2);
@@ -150,11 +135,11 @@ cas2_run run_cas2(int size, uint16_t w1, uint16_t w2, uint32_t m1, uint32_t m2)
     m68ki_cpu.regs[2] = 0x22222222;
     m68ki_cpu.regs[3] = 0x33333333;
     m68ki_cpu.regs[4] = 0x44444444;
-    ext_set_ccr(EXT_X);
+    ext_set_ccr(CX);
     cas2_run r;
-    r.cost = run_logged();
+    r.cost = tc_step();
     r.acc = data_accesses();
-    EXPECT_EQ(th_pc(), EXT_PC + 6);
+    EXPECT_EQ(th_pc(), TC_PC + 6);
     return r;
 }
 
@@ -162,7 +147,7 @@ TEST(ExtCas2, BothEqualWritesInOrder)
 {
     cas2_run r = run_cas2(32, cas2_word(8, 3, 1), cas2_word(9, 4, 2), 0x11111111, 0x22222222);
     EXPECT_EQ(r.cost, 12 + 3);
-    EXPECT_EQ(ext_ccr(), (uint32_t)(EXT_X | EXT_Z));
+    EXPECT_EQ(ext_ccr(), (uint32_t)(CX | CZ));
     ASSERT_EQ(r.acc.size(), 4u);
     // Both reads first, then Du1 at the first address and Du2 at the second.
     EXPECT_FALSE(r.acc[0].write);
@@ -187,7 +172,7 @@ TEST(ExtCas2, FirstUnequalStillReadsAndLoadsBoth)
     EXPECT_EQ(th_d(1), 0x11111110u);
     EXPECT_EQ(th_d(2), 0x22222222u);
     // Flags of the first comparison: 0x11111110 - 0x11111111 borrows.
-    EXPECT_EQ(ext_ccr(), (uint32_t)(EXT_X | EXT_N | EXT_C));
+    EXPECT_EQ(ext_ccr(), (uint32_t)(CX | CN | CC));
 }
 
 TEST(ExtCas2, SecondUnequalGivesItsFlags)
@@ -196,7 +181,7 @@ TEST(ExtCas2, SecondUnequalGivesItsFlags)
     EXPECT_EQ(r.acc.size(), 2u);
     EXPECT_EQ(th_d(1), 0x11111111u);
     EXPECT_EQ(th_d(2), 0x22222223u);
-    EXPECT_EQ(ext_ccr(), (uint32_t)EXT_X);
+    EXPECT_EQ(ext_ccr(), (uint32_t)CX);
 }
 
 // CAS2.W loads a compare register whole (sign-extended) when its address came from an address
@@ -253,24 +238,14 @@ bounds_result bounds_model(int size, bool address, uint32_t rn, uint32_t lo, uin
     return {v > hi, ((hi - v) & size_mask(size)) == 0};
 }
 
-void poke_size(int size, uint32_t a, uint32_t v)
-{
-    if (size == 8)
-        th_poke_8(a, v);
-    else if (size == 16)
-        th_poke_16(a, v);
-    else
-        th_poke_32(a, v);
-}
-
 // CHK2/CMP2.<size> (A0),Rn with the bounds at M.
 int run_bounds(int size, bool chk, int rn, uint32_t value, uint32_t lo, uint32_t hi, uint32_t ccr)
 {
     uint16_t op = (uint16_t)((size == 8 ? 0x00D0 : size == 16 ? 0x02D0 : 0x04D0));
-    th_load(EXT_PC, {op, (uint16_t)((rn << 12) | (chk ? 0x800 : 0))});
-    poke_size(size, M, lo);
-    poke_size(size, M + (uint32_t)size / 8, hi);
-    m68ki_cpu.pc = EXT_PC;
+    th_load(TC_PC, {op, (uint16_t)((rn << 12) | (chk ? 0x800 : 0))});
+    tc_poke(size, M, lo);
+    tc_poke(size, M + (uint32_t)size / 8, hi);
+    m68ki_cpu.pc = TC_PC;
     m68k_set_reg(M68K_REG_SR, 0x2700);
     m68ki_cpu.regs[15] = TH_STACK;
     m68ki_cpu.regs[8] = M;
@@ -282,7 +257,7 @@ int run_bounds(int size, bool chk, int rn, uint32_t value, uint32_t lo, uint32_t
 
 TEST(ExtChk2, AgainstModel)
 {
-    ext_boot(EXT_68020, {0x4E71});
+    tc_boot(EXT_68020, {0x4E71});
     std::mt19937 g(20);
     for (int n = 0; n < 60000 && !::testing::Test::HasFailure(); n++) {
         int size = 8 << (g() % 3);
@@ -310,14 +285,14 @@ TEST(ExtChk2, AgainstModel)
         bounds_result want = bounds_model(size, rn >= 8, value, lo, hi);
         SCOPED_TRACE("size " + std::to_string(size) + " rn " + std::to_string(rn) + " value " +
                      std::to_string(value) + " bounds " + std::to_string(lo) + ".." + std::to_string(hi));
-        uint32_t want_ccr = (ccr & (EXT_X | EXT_N | EXT_V)) | (want.z ? EXT_Z : 0) | (want.out ? EXT_C : 0);
+        uint32_t want_ccr = (ccr & (CX | CN | CV)) | (want.z ? CZ : 0) | (want.out ? CC : 0);
         if (chk && want.out) {
             EXPECT_EQ(cost, 22 + 40);
             EXPECT_EQ(th_vector_taken(), 6);
             EXPECT_EQ(th_peek_16(th_a(7)) & 0x1F, want_ccr);
         } else {
             EXPECT_EQ(cost, 22);
-            EXPECT_EQ(th_pc(), EXT_PC + 4);
+            EXPECT_EQ(th_pc(), TC_PC + 4);
             EXPECT_EQ(ext_ccr(), want_ccr);
         }
     }
@@ -352,22 +327,22 @@ TEST(ExtChk2, Cases)
         {"W An high half counts", 16, 9, 0x00010100, 0x0010, 0x7FF0, true, false},
         {"B An against 0x80..0xFF", 8, 9, 0xFFFFFF90, 0x80, 0xFF, false, false},
     };
-    ext_boot(EXT_68020, {0x4E71});
+    tc_boot(EXT_68020, {0x4E71});
     for (const bounds_case& c : cases) {
         SCOPED_TRACE(c.what);
         bounds_result m = bounds_model(c.size, c.rn >= 8, c.value, c.lo, c.hi);
         EXPECT_EQ(m.out, c.out);  // the model agrees with the case
         EXPECT_EQ(m.z, c.z);
-        run_bounds(c.size, false, c.rn, c.value, c.lo, c.hi, EXT_X | EXT_N | EXT_V);
-        EXPECT_EQ(ext_ccr(), (uint32_t)(EXT_X | EXT_N | EXT_V | (c.z ? EXT_Z : 0) | (c.out ? EXT_C : 0)));
-        EXPECT_EQ(th_pc(), EXT_PC + 4);  // CMP2 never traps
+        run_bounds(c.size, false, c.rn, c.value, c.lo, c.hi, CX | CN | CV);
+        EXPECT_EQ(ext_ccr(), (uint32_t)(CX | CN | CV | (c.z ? CZ : 0) | (c.out ? CC : 0)));
+        EXPECT_EQ(th_pc(), TC_PC + 4);  // CMP2 never traps
     }
 }
 
 // CHK2 out of bounds: vector 6 with a format-2 frame whose SR has C set.
 TEST(ExtChk2, ExceptionFrame)
 {
-    ext_boot(EXT_68020, {0x04D0, 0x1800});
+    tc_boot(EXT_68020, {0x04D0, 0x1800});
     th_poke_32(M, 16);
     th_poke_32(M + 4, 32);
     m68ki_cpu.regs[8] = M;
@@ -375,23 +350,23 @@ TEST(ExtChk2, ExceptionFrame)
     EXPECT_EQ(ext_step(), 22 + 40);
     EXPECT_EQ(th_vector_taken(), 6);
     ext_frame f = ext_frame_at(th_a(7));
-    EXPECT_EQ(f.sr, 0x2700u | EXT_C);
-    EXPECT_EQ(f.pc, EXT_PC + 4);
+    EXPECT_EQ(f.sr, 0x2700u | CC);
+    EXPECT_EQ(f.pc, TC_PC + 4);
     EXPECT_EQ(f.format, 0x2018u);
-    EXPECT_EQ(f.addr, EXT_PC);
+    EXPECT_EQ(f.addr, TC_PC);
 }
 
 // (d16,PC) counts from the displacement word, the opcode's address + 4; a word's bounds lie at
 // the address and the address + 2.
 TEST(ExtChk2, PcRelativeBounds)
 {
-    ext_boot(EXT_68020, {0x02FA, 0x1000, (uint16_t)(M - (EXT_PC + 4))});
+    tc_boot(EXT_68020, {0x02FA, 0x1000, (uint16_t)(M - (TC_PC + 4))});
     th_poke_16(M, 100);
     th_poke_16(M + 2, 200);
     m68ki_cpu.regs[1] = 200;
     EXPECT_EQ(ext_step(), 23);
-    EXPECT_EQ(ext_ccr() & (EXT_Z | EXT_C), (uint32_t)EXT_Z);
-    EXPECT_EQ(th_pc(), EXT_PC + 6);
+    EXPECT_EQ(ext_ccr() & (CZ | CC), (uint32_t)CZ);
+    EXPECT_EQ(th_pc(), TC_PC + 6);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ const std::vector<ext_op>& later_opcodes()
 {
     static std::vector<ext_op> ops;
     if (ops.empty()) {
-        ext_boot(EXT_68000, {0x4E71});
+        tc_boot(EXT_68000, {0x4E71});
         for (uint32_t op = 0; op < 0x10000; op++) {
             std::string name = handler_name(op);
             ext_kind k = kind_of(name);
@@ -134,8 +134,8 @@ void fill_registers(uint32_t op)
 // One opcode from a known state: the program, the vectors, a reset, registers, mode and flags.
 void start_opcode(int model, uint32_t op, bool user, uint32_t vbr)
 {
-    th_vectors(TH_STACK, EXT_PC);
-    th_load(EXT_PC, {(uint16_t)op, 0, 0, 0, 0, 0, 0, 0});
+    th_vectors(TH_STACK, TC_PC);
+    th_load(TC_PC, {(uint16_t)op, 0, 0, 0, 0, 0, 0, 0});
     th_clear_cpu(model);
     th_reset();
     m68k_set_reg(M68K_REG_VBR, vbr);
@@ -154,9 +154,7 @@ void expect_exception_only(int model, uint32_t op, const std::string& name, bool
     uint32_t regs[15];
     std::memcpy(regs, m68ki_cpu.regs, sizeof regs);
     uint32_t sr = th_sr();
-    th_log_on();
-    int cost = ext_step();
-    th_log_off();
+    int cost = tc_step();
 
     uint32_t frame_bytes = model == EXT_68000 ? 6 : 8;
     uint32_t sp = TH_STACK - frame_bytes;
@@ -168,7 +166,7 @@ void expect_exception_only(int model, uint32_t op, const std::string& name, bool
     EXPECT_EQ(std::memcmp(regs, m68ki_cpu.regs, sizeof regs), 0);
     ext_frame f = ext_frame_at(sp);
     EXPECT_EQ(f.sr, sr);
-    EXPECT_EQ(f.pc, EXT_PC);
+    EXPECT_EQ(f.pc, TC_PC);
     if (model != EXT_68000) {
         EXPECT_EQ(f.format, v * 4);
     }
@@ -182,7 +180,7 @@ void expect_exception_only(int model, uint32_t op, const std::string& name, bool
             continue;
         }
         reads++;
-        bool opcode = a.addr == EXT_PC && a.size == 16;
+        bool opcode = a.addr == TC_PC && a.size == 16;
         bool vector = a.addr == vbr + 4 * v && a.size == 32;
         EXPECT_TRUE(opcode || vector) << "read at " << a.addr;
     }
@@ -194,9 +192,7 @@ void expect_reaches_family(int model, uint32_t op, const std::string& name, bool
 {
     SCOPED_TRACE(name + " opcode " + std::to_string(op));
     start_opcode(model, op, user, vbr);
-    th_log_on();
-    ext_step();
-    th_log_off();
+    tc_step();
     for (const th_access& a : th_log()) {
         if (!a.write && a.size == 32) {
             EXPECT_TRUE(a.addr != vbr + 16 && a.addr != vbr + 44) << "vector read at " << a.addr;
@@ -260,17 +256,15 @@ void sweep_020(int model)
             start_opcode(model, o.op, false, 0);
             EXPECT_EQ(ext_step(), 20);
             EXPECT_EQ(th_vector_taken(), 4);
-            EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC);
+            EXPECT_EQ(ext_frame_at(th_a(7)).pc, TC_PC);
         } else if (o.kind == KIND_CP) {
             SCOPED_TRACE(o.name + " opcode " + std::to_string(o.op));
             start_opcode(model, o.op, false, 0);
             uint32_t regs[16];
             std::memcpy(regs, m68ki_cpu.regs, sizeof regs);
             uint32_t sr = th_sr();
-            th_log_on();
-            EXPECT_EQ(ext_step(), 4);
-            th_log_off();
-            EXPECT_EQ(th_pc(), EXT_PC + 2);
+            EXPECT_EQ(tc_step(), 4);
+            EXPECT_EQ(th_pc(), TC_PC + 2);
             EXPECT_EQ(th_sr(), sr);
             EXPECT_EQ(std::memcmp(regs, m68ki_cpu.regs, sizeof regs), 0);
             EXPECT_EQ(th_log().size(), 1u);  // the opcode fetch only
@@ -289,7 +283,7 @@ TEST(ExtGating, Sweep68020) { sweep_020(EXT_68020); }
 TEST(ExtGating, ModelChangeTakesEffectAtTheNextInstruction)
 {
     // EXTB.L D0 twice.
-    ext_boot(EXT_68000, {0x49C0, 0x49C0});
+    tc_boot(EXT_68000, {0x49C0, 0x49C0});
     m68ki_cpu.regs[0] = 0x80;
     m68k_set_cpu_type(EXT_68020);
     EXPECT_EQ(ext_step(), 4);
@@ -297,7 +291,7 @@ TEST(ExtGating, ModelChangeTakesEffectAtTheNextInstruction)
     m68k_set_cpu_type(EXT_68000);
     EXPECT_EQ(ext_step(), 34);
     EXPECT_EQ(th_vector_taken(), 4);
-    EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC + 2);
+    EXPECT_EQ(ext_frame_at(th_a(7)).pc, TC_PC + 2);
 }
 
 // The two 020 models differ only in the address bus: 24 bits on the 68EC020, 32 on the 68020.
@@ -305,11 +299,9 @@ TEST(ExtGating, The68EC020MasksBusAddressesTo24Bits)
 {
     for (int model : {EXT_68EC020, EXT_68020}) {
         // CAS.L D1,D2,(A0) with A0 above 16 MB.
-        ext_boot(model, {0x0ED0, 0x0081});
+        tc_boot(model, {0x0ED0, 0x0081});
         m68ki_cpu.regs[8] = 0x12006000;
-        th_log_on();
-        ext_step();
-        th_log_off();
+        tc_step();
         std::vector<th_access>& log = th_log();
         ASSERT_GE(log.size(), 3u);  // opcode, extension word, operand
         EXPECT_EQ(log[2].addr, model == EXT_68EC020 ? 0x006000u : 0x12006000u);

@@ -21,7 +21,7 @@ struct outcome {
     bool zero_divide;
 };
 
-uint32_t nz_bits(uint32_t v) { return (v & 0x80000000u ? EXT_N : 0) | (v == 0 ? EXT_Z : 0); }
+uint32_t nz_bits(uint32_t v) { return (v & 0x80000000u ? CN : 0) | (v == 0 ? CZ : 0); }
 
 // DIVL by the definition of the quotient: the 32-bit forms never overflow (0x80000000 / -1
 // gives the dividend back); the 64-bit forms overflow when the quotient does not fit 32 bits,
@@ -61,7 +61,7 @@ outcome divl_reference(regs8 in, int y, int q, int r, bool sign, bool wide)
             overflow = mag >= ((i128)1 << 31) && !(nn == 0x80000000LL && dd == -1);
         }
         if (overflow) {
-            o.r.ccr |= EXT_V;
+            o.r.ccr |= CV;
             return o;
         }
         quo = (uint32_t)qq;
@@ -69,7 +69,7 @@ outcome divl_reference(regs8 in, int y, int q, int r, bool sign, bool wide)
     }
     o.r.d[r] = rem;
     o.r.d[q] = quo;
-    o.r.ccr = (in.ccr & EXT_X) | nz_bits(quo);
+    o.r.ccr = (in.ccr & CX) | nz_bits(quo);
     return o;
 }
 
@@ -82,20 +82,20 @@ outcome mull_reference(regs8 in, int y, int l, int h, bool sign, bool wide)
     i128 p = sign ? (i128)(int32_t)a * (int32_t)b : (i128)a * b;
     uint64_t p64 = (uint64_t)p;
     uint32_t lo = (uint32_t)p64, hi = (uint32_t)(p64 >> 32);
-    uint32_t x = in.ccr & EXT_X;
+    uint32_t x = in.ccr & CX;
     if (wide) {
         o.r.d[h] = hi;
         o.r.d[l] = lo;
-        o.r.ccr = x | (hi & 0x80000000u ? EXT_N : 0) | (p64 == 0 ? EXT_Z : 0);
+        o.r.ccr = x | (hi & 0x80000000u ? CN : 0) | (p64 == 0 ? CZ : 0);
         return o;
     }
     o.r.d[l] = lo;
     bool fits = sign ? p == (i128)(int32_t)lo : p == (i128)lo;
-    o.r.ccr = x | nz_bits(lo) | (fits ? 0 : EXT_V);
+    o.r.ccr = x | nz_bits(lo) | (fits ? 0 : CV);
     return o;
 }
 
-// Runs one register-form DIVL or MULL (opcode already at EXT_PC) from the state `in`.
+// Runs one register-form DIVL or MULL (opcode already at TC_PC) from the state `in`.
 struct run_result {
     regs8 r;
     int cost;
@@ -104,8 +104,8 @@ struct run_result {
 
 run_result run_long_op(const regs8& in, uint16_t ext)
 {
-    th_poke_16(EXT_PC + 2, ext);
-    m68ki_cpu.pc = EXT_PC;
+    th_poke_16(TC_PC + 2, ext);
+    m68ki_cpu.pc = TC_PC;
     m68k_set_reg(M68K_REG_SR, 0x2700);
     m68ki_cpu.regs[15] = TH_STACK;
     for (int i = 0; i < 8; i++)
@@ -144,7 +144,7 @@ void expect_same(const outcome& want, const run_result& got, int base_cost)
     } else {
         EXPECT_EQ(got.r.ccr, want.r.ccr);
         EXPECT_EQ(got.cost, base_cost);
-        EXPECT_EQ(got.pc, EXT_PC + 4);
+        EXPECT_EQ(got.pc, TC_PC + 4);
     }
 }
 
@@ -165,7 +165,7 @@ void random_cases(bool divide, int count, uint32_t seed)
         in.ccr = g() & 0x1F;
         uint16_t ext = (uint16_t)((a << 12) | (sign ? 0x800 : 0) | (wide ? 0x400 : 0) | b);
         outcome want = divide ? divl_reference(in, y, a, b, sign, wide) : mull_reference(in, y, a, b, sign, wide);
-        th_poke_16(EXT_PC, (divide ? 0x4C40 : 0x4C00) | y);
+        th_poke_16(TC_PC, (divide ? 0x4C40 : 0x4C00) | y);
         run_result got = run_long_op(in, ext);
         SCOPED_TRACE("case " + std::to_string(n) + " y=" + std::to_string(y) + " ext=" + std::to_string(ext));
         expect_same(want, got, divide ? 84 : 43);
@@ -176,13 +176,13 @@ void random_cases(bool divide, int count, uint32_t seed)
 
 TEST(ExtDivl, RandomAgainstReference)
 {
-    ext_boot(EXT_68020, {0x4C41, 0x0000});
+    tc_boot(EXT_68020, {0x4C41, 0x0000});
     random_cases(true, 200000, 1);
 }
 
 TEST(ExtMull, RandomAgainstReference)
 {
-    ext_boot(EXT_68EC020, {0x4C01, 0x0000});
+    tc_boot(EXT_68EC020, {0x4C01, 0x0000});
     random_cases(false, 200000, 2);
 }
 
@@ -202,42 +202,42 @@ constexpr uint16_t S_SAME = 0x2802;  // DIVS.L without a remainder (Dr = Dq = D2
 constexpr uint16_t UW_SAME = 0x2402; // Dh = Dl = D2
 
 const special SPECIALS[] = {
-    {"DIVS.L -7 / 2", true, S, 2, 0xFFFFFFF9, 0, 0xFFFFFFFD, 0xFFFFFFFF, EXT_N},
-    {"DIVS.L 0x80000000 / -1", true, S, 0xFFFFFFFF, 0x80000000, 5, 0x80000000, 0, EXT_N},
-    {"DIVS.L 0x80000000 / -1 no remainder", true, S_SAME, 0xFFFFFFFF, 0x80000000, 5, 0x80000000, 5, EXT_N},
-    {"DIVU.L 64: 1:0 / 2", true, UW, 2, 0, 1, 0x80000000, 0, EXT_N},
-    {"DIVU.L 64: 2^63 / 2^31+1", true, UW, 0x80000001, 0, 0x80000000, 0xFFFFFFFE, 2, EXT_N},
-    {"DIVU.L 64: Dr not below the divisor", true, UW, 7, 0x1234, 7, 0x1234, 7, EXT_V},
-    {"DIVS.L 64: 0:0x80000000 / -1", true, SW, 0xFFFFFFFF, 0x80000000, 0, 0x80000000, 0, EXT_N},
-    {"DIVS.L 64: -2^31 / 1 overflows", true, SW, 1, 0x80000000, 0xFFFFFFFF, 0x80000000, 0xFFFFFFFF, EXT_V},
-    {"DIVS.L 64: negative dividend", true, SW, 7, 0xFFFFFFF0, 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE, EXT_N},
-    {"DIVS.L 64: negative divisor", true, SW, 0xFFFFFFF9, 16, 0, 0xFFFFFFFE, 2, EXT_N},
-    {"DIVU.L 0 / 5", true, U, 5, 0, 9, 0, 0, EXT_Z},
+    {"DIVS.L -7 / 2", true, S, 2, 0xFFFFFFF9, 0, 0xFFFFFFFD, 0xFFFFFFFF, CN},
+    {"DIVS.L 0x80000000 / -1", true, S, 0xFFFFFFFF, 0x80000000, 5, 0x80000000, 0, CN},
+    {"DIVS.L 0x80000000 / -1 no remainder", true, S_SAME, 0xFFFFFFFF, 0x80000000, 5, 0x80000000, 5, CN},
+    {"DIVU.L 64: 1:0 / 2", true, UW, 2, 0, 1, 0x80000000, 0, CN},
+    {"DIVU.L 64: 2^63 / 2^31+1", true, UW, 0x80000001, 0, 0x80000000, 0xFFFFFFFE, 2, CN},
+    {"DIVU.L 64: Dr not below the divisor", true, UW, 7, 0x1234, 7, 0x1234, 7, CV},
+    {"DIVS.L 64: 0:0x80000000 / -1", true, SW, 0xFFFFFFFF, 0x80000000, 0, 0x80000000, 0, CN},
+    {"DIVS.L 64: -2^31 / 1 overflows", true, SW, 1, 0x80000000, 0xFFFFFFFF, 0x80000000, 0xFFFFFFFF, CV},
+    {"DIVS.L 64: negative dividend", true, SW, 7, 0xFFFFFFF0, 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE, CN},
+    {"DIVS.L 64: negative divisor", true, SW, 0xFFFFFFF9, 16, 0, 0xFFFFFFFE, 2, CN},
+    {"DIVU.L 0 / 5", true, U, 5, 0, 9, 0, 0, CZ},
     {"MULS.L -1 x -1", false, S, 0xFFFFFFFF, 0xFFFFFFFF, 9, 1, 9, 0},
-    {"MULS.L 0x10000 x 0x10000", false, S, 0x10000, 0x10000, 9, 0, 9, EXT_Z | EXT_V},
-    {"MULU.L 0x10000 x 0x10000", false, U, 0x10000, 0x10000, 9, 0, 9, EXT_Z | EXT_V},
-    {"MULS.L -2^31 x 1 fits", false, S, 1, 0x80000000, 9, 0x80000000, 9, EXT_N},
-    {"MULU.L 64: max x max", false, UW, 0xFFFFFFFF, 0xFFFFFFFF, 9, 1, 0xFFFFFFFE, EXT_N},
-    {"MULU.L 64: max x max, Dh = Dl", false, UW_SAME, 0xFFFFFFFF, 0xFFFFFFFF, 9, 1, 9, EXT_N},
+    {"MULS.L 0x10000 x 0x10000", false, S, 0x10000, 0x10000, 9, 0, 9, CZ | CV},
+    {"MULU.L 0x10000 x 0x10000", false, U, 0x10000, 0x10000, 9, 0, 9, CZ | CV},
+    {"MULS.L -2^31 x 1 fits", false, S, 1, 0x80000000, 9, 0x80000000, 9, CN},
+    {"MULU.L 64: max x max", false, UW, 0xFFFFFFFF, 0xFFFFFFFF, 9, 1, 0xFFFFFFFE, CN},
+    {"MULU.L 64: max x max, Dh = Dl", false, UW_SAME, 0xFFFFFFFF, 0xFFFFFFFF, 9, 1, 9, CN},
     {"MULS.L 64: -2^31 x -2^31", false, SW, 0x80000000, 0x80000000, 9, 0, 0x40000000, 0},
-    {"MULS.L 64: -3 x 5", false, SW, 0xFFFFFFFD, 5, 9, 0xFFFFFFF1, 0xFFFFFFFF, EXT_N},
-    {"MULS.L 64: 0 x -1", false, SW, 0, 0xFFFFFFFF, 9, 0, 0, EXT_Z},
+    {"MULS.L 64: -3 x 5", false, SW, 0xFFFFFFFD, 5, 9, 0xFFFFFFF1, 0xFFFFFFFF, CN},
+    {"MULS.L 64: 0 x -1", false, SW, 0, 0xFFFFFFFF, 9, 0, 0, CZ},
 };
 
 TEST(ExtMulDiv, SpecialCases)
 {
     for (const special& s : SPECIALS) {
         SCOPED_TRACE(s.what);
-        ext_boot(EXT_68020, {(uint16_t)(s.divide ? 0x4C41 : 0x4C01), s.ext});
+        tc_boot(EXT_68020, {(uint16_t)(s.divide ? 0x4C41 : 0x4C01), s.ext});
         m68ki_cpu.regs[1] = s.d1;
         m68ki_cpu.regs[2] = s.d2;
         m68ki_cpu.regs[3] = s.d3;
         // Flags before: X and C set, so that a kept X and a cleared C both show.
-        ext_set_ccr(EXT_X | EXT_C);
+        ext_set_ccr(CX | CC);
         EXPECT_EQ(ext_step(), s.divide ? 84 : 43);
         EXPECT_EQ(th_d(2), s.want_d2);
         EXPECT_EQ(th_d(3), s.want_d3);
-        uint32_t want_ccr = s.want_ccr == EXT_V ? (EXT_X | EXT_C | EXT_V) : (EXT_X | s.want_ccr);
+        uint32_t want_ccr = s.want_ccr == CV ? (CX | CC | CV) : (CX | s.want_ccr);
         EXPECT_EQ(ext_ccr(), want_ccr);
     }
 }
@@ -245,18 +245,18 @@ TEST(ExtMulDiv, SpecialCases)
 // DIVU.L #0,D1: the trap after the immediate, a format-2 frame, the registers and flags kept.
 TEST(ExtDivl, ZeroDivideFrameAndCost)
 {
-    ext_boot(EXT_68020, {0x4C7C, 0x1001, 0x0000, 0x0000});
+    tc_boot(EXT_68020, {0x4C7C, 0x1001, 0x0000, 0x0000});
     m68ki_cpu.regs[1] = 0x12345678;
-    ext_set_ccr(EXT_X | EXT_N);
+    ext_set_ccr(CX | CN);
     EXPECT_EQ(ext_step(), 88 + 38);
     EXPECT_EQ(th_d(1), 0x12345678u);
     EXPECT_EQ(th_vector_taken(), 5);
     ext_frame f = ext_frame_at(th_a(7));
     EXPECT_EQ(th_a(7), TH_STACK - 12);
-    EXPECT_EQ(f.sr, 0x2700u | EXT_X | EXT_N);
-    EXPECT_EQ(f.pc, EXT_PC + 8);
+    EXPECT_EQ(f.sr, 0x2700u | CX | CN);
+    EXPECT_EQ(f.pc, TC_PC + 8);
     EXPECT_EQ(f.format, 0x2014u);
-    EXPECT_EQ(f.addr, EXT_PC);
+    EXPECT_EQ(f.addr, TC_PC);
 }
 
 // ---- addressing forms: the extension word comes before the operand's own words -------------
@@ -273,27 +273,27 @@ TEST(ExtMulDiv, AddressingForms)
     // Memory at EXT_DATA: 3, 5, 7, 0x11, 0x13 as longs; A0 = EXT_DATA + 4, D1 = 10, D2 = 1.
     const uint32_t a0 = EXT_DATA + 4;
     const form_case cases[] = {
-        {"MULU.L (A0),D1", {0x4C10, 0x1000}, 47, 5 * 10, a0, EXT_PC + 4},
-        {"MULU.L (A0)+,D1", {0x4C18, 0x1000}, 47, 5 * 10, a0 + 4, EXT_PC + 4},
-        {"MULU.L -(A0),D1", {0x4C20, 0x1000}, 48, 3 * 10, a0 - 4, EXT_PC + 4},
-        {"MULU.L (4,A0),D1", {0x4C28, 0x1000, 0x0004}, 48, 7 * 10, a0, EXT_PC + 6},
-        {"MULU.L #6,D1", {0x4C3C, 0x1000, 0x0000, 0x0006}, 47, 6 * 10, a0, EXT_PC + 8},
-        {"MULU.L (xxx).W,D1", {0x4C38, 0x1000, (uint16_t)EXT_DATA}, 47, 3 * 10, a0, EXT_PC + 6},
-        {"MULU.L (xxx).L,D1", {0x4C39, 0x1000, 0x0000, (uint16_t)(EXT_DATA + 8)}, 47, 7 * 10, a0, EXT_PC + 8},
+        {"MULU.L (A0),D1", {0x4C10, 0x1000}, 47, 5 * 10, a0, TC_PC + 4},
+        {"MULU.L (A0)+,D1", {0x4C18, 0x1000}, 47, 5 * 10, a0 + 4, TC_PC + 4},
+        {"MULU.L -(A0),D1", {0x4C20, 0x1000}, 48, 3 * 10, a0 - 4, TC_PC + 4},
+        {"MULU.L (4,A0),D1", {0x4C28, 0x1000, 0x0004}, 48, 7 * 10, a0, TC_PC + 6},
+        {"MULU.L #6,D1", {0x4C3C, 0x1000, 0x0000, 0x0006}, 47, 6 * 10, a0, TC_PC + 8},
+        {"MULU.L (xxx).W,D1", {0x4C38, 0x1000, (uint16_t)EXT_DATA}, 47, 3 * 10, a0, TC_PC + 6},
+        {"MULU.L (xxx).L,D1", {0x4C39, 0x1000, 0x0000, (uint16_t)(EXT_DATA + 8)}, 47, 7 * 10, a0, TC_PC + 8},
         // The PC base is the displacement word's address, past the extension word.
-        {"MULU.L (d16,PC),D1", {0x4C3A, 0x1000, (uint16_t)(EXT_DATA - (EXT_PC + 4))}, 48, 3 * 10, a0, EXT_PC + 6},
+        {"MULU.L (d16,PC),D1", {0x4C3A, 0x1000, (uint16_t)(EXT_DATA - (TC_PC + 4))}, 48, 3 * 10, a0, TC_PC + 6},
         // Brief index with scale: (4,A0,D2.L*4) = EXT_DATA + 12.
-        {"MULU.L (4,A0,D2.L*4),D1", {0x4C30, 0x1000, 0x2C04}, 50, 0x11 * 10, a0, EXT_PC + 6},
+        {"MULU.L (4,A0,D2.L*4),D1", {0x4C30, 0x1000, 0x2C04}, 50, 0x11 * 10, a0, TC_PC + 6},
         // Full format, word base displacement, no memory indirection: (8,A0,D2.L) = +13, an
         // odd long that reads the bytes 00 00 11 00.
-        {"MULU.L (8,A0,D2.L) full", {0x4C30, 0x1000, 0x2920, 0x0008}, 50 + 2, 0x1100 * 10, a0, EXT_PC + 8},
+        {"MULU.L (8,A0,D2.L) full", {0x4C30, 0x1000, 0x2920, 0x0008}, 50 + 2, 0x1100 * 10, a0, TC_PC + 8},
         // Memory indirect, post-indexed with a word outer displacement: [A0 + 0x10] is a pointer
         // to EXT_DATA - 4, then + D2.L*4 + 4 = EXT_DATA + 4.
-        {"MULU.L ([0x10,A0],D2.L*4,4) full", {0x4C30, 0x1000, 0x2D26, 0x0010, 0x0004}, 50 + 9, 5 * 10, a0, EXT_PC + 10},
+        {"MULU.L ([0x10,A0],D2.L*4,4) full", {0x4C30, 0x1000, 0x2D26, 0x0010, 0x0004}, 50 + 9, 5 * 10, a0, TC_PC + 10},
     };
     for (const form_case& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68020, c.code);
+        tc_boot(EXT_68020, c.code);
         static const uint32_t data[5] = {3, 5, 7, 0x11, 0x13};
         for (uint32_t i = 0; i < 5; i++)
             th_poke_32(EXT_DATA + 4 * i, data[i]);
@@ -315,17 +315,17 @@ TEST(ExtExtb, SignExtendsTheLowByte)
     struct {
         uint32_t in, out, ccr;
     } const cases[] = {
-        {0x12345680, 0xFFFFFF80, EXT_N},
+        {0x12345680, 0xFFFFFF80, CN},
         {0xFFFFFF7F, 0x0000007F, 0},
-        {0xABCDEF00, 0x00000000, EXT_Z},
+        {0xABCDEF00, 0x00000000, CZ},
     };
     for (const auto& c : cases) {
-        ext_boot(EXT_68020, {0x49C5});  // EXTB.L D5
+        tc_boot(EXT_68020, {0x49C5});  // EXTB.L D5
         m68ki_cpu.regs[5] = c.in;
-        ext_set_ccr(EXT_X | EXT_V | EXT_C);
+        ext_set_ccr(CX | CV | CC);
         EXPECT_EQ(ext_step(), 4);
         EXPECT_EQ(th_d(5), c.out);
-        EXPECT_EQ(ext_ccr(), EXT_X | c.ccr);
+        EXPECT_EQ(ext_ccr(), CX | c.ccr);
     }
 }
 

@@ -44,7 +44,7 @@ void expect_movec(int model, uint32_t code, bool to_control, bool known, const c
     SCOPED_TRACE(std::string(name) + (to_control ? " write" : " read") + " model " + std::to_string(model));
     uint16_t op = to_control ? 0x4E7B : 0x4E7A;
     uint16_t ext = (uint16_t)((to_control ? 0x3000 : 0xA000) | code);
-    ext_boot(model, {op, ext});
+    tc_boot(model, {op, ext});
     m68ki_cpu.regs[3] = 0xFEDCBA98;
     m68ki_cpu.regs[10] = 0x13579BDF;
     uint32_t regs_before[16];
@@ -62,13 +62,13 @@ void expect_movec(int model, uint32_t code, bool to_control, bool known, const c
         // The extension word has been read: one illegal-instruction exception, no register changed.
         EXPECT_EQ(cost, is020 ? 20 : 38);
         EXPECT_EQ(th_vector_taken(), 4);
-        EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC);
+        EXPECT_EQ(ext_frame_at(th_a(7)).pc, TC_PC);
         EXPECT_EQ(th_d(3), regs_before[3]);
         EXPECT_EQ(th_a(2), regs_before[10]);
         return;
     }
     EXPECT_EQ(cost, to_control ? (is020 ? 12 : 10) : (is020 ? 6 : 12));
-    EXPECT_EQ(th_pc(), EXT_PC + 4);
+    EXPECT_EQ(th_pc(), TC_PC + 4);
 }
 
 TEST(ExtMovec, EveryCodeOnEveryModel)
@@ -84,7 +84,7 @@ TEST(ExtMovec, EveryCodeOnEveryModel)
                 if (to_control) {
                     EXPECT_EQ(*c.field(), 0xFEDCBA98u & c.keep) << c.name;
                 } else {
-                    ext_boot(model, {0x4E7A, (uint16_t)(0xA000 | c.code)});
+                    tc_boot(model, {0x4E7A, (uint16_t)(0xA000 | c.code)});
                     *c.field() = c.code == 0x804 ? TH_STACK : 0x00246800 & c.keep;
                     uint32_t want = *c.field();
                     ext_step();
@@ -102,24 +102,22 @@ TEST(ExtMovec, PrivilegeViolationInUserMode)
 {
     for (int model : {EXT_68010, EXT_68020}) {
         SCOPED_TRACE(model);
-        ext_boot(model, {0x4E7A, 0x0801});  // MOVEC VBR,D0
+        tc_boot(model, {0x4E7A, 0x0801});  // MOVEC VBR,D0
         ext_user(0x00F00000);
         m68ki_cpu.regs[0] = 0x55AA55AA;
-        th_log_on();
-        EXPECT_EQ(ext_step(), model == EXT_68010 ? 38 : 34);
-        th_log_off();
+        EXPECT_EQ(tc_step(), model == EXT_68010 ? 38 : 34);
         EXPECT_EQ(th_vector_taken(), 8);
-        EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC);
+        EXPECT_EQ(ext_frame_at(th_a(7)).pc, TC_PC);
         EXPECT_EQ(th_d(0), 0x55AA55AAu);
         for (const th_access& a : th_log())
-            EXPECT_NE(a.addr, EXT_PC + 2) << "extension word fetched";
+            EXPECT_NE(a.addr, TC_PC + 2) << "extension word fetched";
     }
 }
 
 TEST(ExtMovec, FunctionCodesKeepThreeBits)
 {
     // MOVEC D0,SFC; MOVEC SFC,D1.
-    ext_boot(EXT_68010, {0x4E7B, 0x0000, 0x4E7A, 0x1000});
+    tc_boot(EXT_68010, {0x4E7B, 0x0000, 0x4E7A, 0x1000});
     m68ki_cpu.regs[0] = 0xFFFFFFFF;
     ext_step();
     ext_step();
@@ -131,7 +129,7 @@ TEST(ExtMovec, FunctionCodesKeepThreeBits)
 TEST(ExtMovec, StackPointersFollowTheMasterBit)
 {
     // MOVEC MSP,D0; MOVEC ISP,D1.
-    ext_boot(EXT_68020, {0x4E7A, 0x0803, 0x4E7A, 0x1804});
+    tc_boot(EXT_68020, {0x4E7A, 0x0803, 0x4E7A, 0x1804});
     m68k_set_reg(M68K_REG_SR, 0x3700);  // M set: A7 is the master stack pointer
     m68ki_cpu.regs[15] = 0x00A00000;
     m68ki_cpu.stack_slots[4] = 0x00B00000;
@@ -140,7 +138,7 @@ TEST(ExtMovec, StackPointersFollowTheMasterBit)
     EXPECT_EQ(th_d(0), 0x00A00000u);
     EXPECT_EQ(th_d(1), 0x00B00000u);
 
-    ext_boot(EXT_68020, {0x4E7A, 0x0803, 0x4E7A, 0x1804, 0x4E7B, 0xF803});
+    tc_boot(EXT_68020, {0x4E7A, 0x0803, 0x4E7A, 0x1804, 0x4E7B, 0xF803});
     m68ki_cpu.stack_slots[6] = 0x00C00000;  // M clear: A7 is the interrupt stack pointer
     ext_step();
     ext_step();
@@ -155,7 +153,7 @@ TEST(ExtMovec, StackPointersFollowTheMasterBit)
 TEST(ExtMovec, UserStackPointerTakesEffectInUserMode)
 {
     // MOVEC A0,USP; MOVE #0,SR.
-    ext_boot(EXT_68010, {0x4E7B, 0x8800, 0x46FC, 0x0000});
+    tc_boot(EXT_68010, {0x4E7B, 0x8800, 0x46FC, 0x0000});
     m68ki_cpu.regs[8] = 0x00E00000;
     ext_step();
     ext_step();
@@ -176,14 +174,14 @@ TEST(ExtMoves, TransfersAndSteps)
 {
     const uint32_t m = EXT_DATA + 0x10;
     // MOVES.B (A0),A1 sign-extends into an address register.
-    ext_boot(EXT_68020, {0x0E10, 0x9000});
+    tc_boot(EXT_68020, {0x0E10, 0x9000});
     m68ki_cpu.regs[8] = m;
     th_poke_8(m, 0x80);
     EXPECT_EQ(ext_step(), 9 + 2);
     EXPECT_EQ(th_a(1), 0xFFFFFF80u);
 
     // MOVES.W (A0),D1 replaces only the low word.
-    ext_boot(EXT_68020, {0x0E50, 0x1000});
+    tc_boot(EXT_68020, {0x0E50, 0x1000});
     m68ki_cpu.regs[8] = m;
     m68ki_cpu.regs[1] = 0xAAAAAAAA;
     th_poke_16(m, 0x1234);
@@ -191,7 +189,7 @@ TEST(ExtMoves, TransfersAndSteps)
     EXPECT_EQ(th_d(1), 0xAAAA1234u);
 
     // MOVES.W D0,-(A0): A0 lowered by 2 first.
-    ext_boot(EXT_68010, {0x0E60, 0x0800});
+    tc_boot(EXT_68010, {0x0E60, 0x0800});
     m68ki_cpu.regs[8] = m;
     m68ki_cpu.regs[0] = 0x0000BEEF;
     EXPECT_EQ(ext_step(), 20);
@@ -199,33 +197,33 @@ TEST(ExtMoves, TransfersAndSteps)
     EXPECT_EQ(th_peek_16(m - 2), 0xBEEFu);
 
     // MOVES.L A0,(A0)+ writes the incremented A0 at the old address.
-    ext_boot(EXT_68020, {0x0E98, 0x8800});
+    tc_boot(EXT_68020, {0x0E98, 0x8800});
     m68ki_cpu.regs[8] = m;
     EXPECT_EQ(ext_step(), 9 + 2);
     EXPECT_EQ(th_a(0), m + 4);
     EXPECT_EQ(th_peek_32(m), m + 4);
 
     // MOVES.L (A0)+,A0: the loaded value wins over the step.
-    ext_boot(EXT_68020, {0x0E98, 0x8000});
+    tc_boot(EXT_68020, {0x0E98, 0x8000});
     m68ki_cpu.regs[8] = m;
     th_poke_32(m, 0x00123456);
     ext_step();
     EXPECT_EQ(th_a(0), 0x00123456u);
 
     // MOVES.B D0,-(A7) keeps the stack word aligned.
-    ext_boot(EXT_68010, {0x0E27, 0x0800});
+    tc_boot(EXT_68010, {0x0E27, 0x0800});
     m68ki_cpu.regs[0] = 0x5A;
     ext_step();
     EXPECT_EQ(th_a(7), TH_STACK - 2);
     EXPECT_EQ(th_peek_8(TH_STACK - 2), 0x5Au);
 
     // A displacement follows the MOVES word.
-    ext_boot(EXT_68020, {0x0EA8, 0x2000, 0x0010});
+    tc_boot(EXT_68020, {0x0EA8, 0x2000, 0x0010});
     m68ki_cpu.regs[8] = m - 0x10;
     th_poke_32(m, 0xCAFEBABE);
     EXPECT_EQ(ext_step(), 10 + 2);
     EXPECT_EQ(th_d(2), 0xCAFEBABEu);
-    EXPECT_EQ(th_pc(), EXT_PC + 6);
+    EXPECT_EQ(th_pc(), TC_PC + 6);
 }
 
 TEST(ExtMoves, Cycles)
@@ -240,9 +238,7 @@ TEST(ExtMoves, Cycles)
     };
     for (const moves_case& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(c.model, {});
-        for (size_t i = 0; i < c.code.size(); i++)
-            th_poke_16(EXT_PC + 2 * (uint32_t)i, c.code[i]);
+        tc_boot(c.model, c.code);
         m68ki_cpu.regs[8] = EXT_DATA;
         EXPECT_EQ(ext_step(), c.cost);
     }
@@ -251,7 +247,7 @@ TEST(ExtMoves, Cycles)
 // The function-code registers name no address space here: the same memory either way.
 TEST(ExtMoves, FunctionCodesAreNotUsed)
 {
-    ext_boot(EXT_68010, {0x0E90, 0x1000, 0x0E90, 0x2800});
+    tc_boot(EXT_68010, {0x0E90, 0x1000, 0x0E90, 0x2800});
     m68ki_cpu.sfc = 5;
     m68ki_cpu.dfc = 1;
     m68ki_cpu.regs[8] = EXT_DATA;
@@ -267,11 +263,11 @@ TEST(ExtMoves, FunctionCodesAreNotUsed)
 
 TEST(ExtMoves, PrivilegeViolationInUserMode)
 {
-    ext_boot(EXT_68010, {0x0E90, 0x1000});
+    tc_boot(EXT_68010, {0x0E90, 0x1000});
     ext_user(0x00F00000);
     EXPECT_EQ(ext_step(), 38);
     EXPECT_EQ(th_vector_taken(), 8);
-    EXPECT_EQ(ext_frame_at(th_a(7)).pc, EXT_PC);
+    EXPECT_EQ(ext_frame_at(th_a(7)).pc, TC_PC);
 }
 
 // ---- RTD --------------------------------------------------------------------------------------
@@ -285,7 +281,7 @@ TEST(ExtRtd, ReturnsAndDeallocates)
     for (int model : {EXT_68010, EXT_68020}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.disp);
-            ext_boot(model, {0x4E74, (uint16_t)c.disp});
+            tc_boot(model, {0x4E74, (uint16_t)c.disp});
             m68ki_cpu.regs[15] = 0x2000;
             th_poke_32(0x2000, 0x00003000);
             EXPECT_EQ(ext_step(), model == EXT_68010 ? 16 : 10);
@@ -312,7 +308,7 @@ TEST(ExtPack, RegisterForms)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68020, {c.op, c.adj});
+        tc_boot(EXT_68020, {c.op, c.adj});
         m68ki_cpu.regs[0] = c.d0;
         m68ki_cpu.regs[1] = 0xFFFFFFFF;
         ext_set_ccr(0x1F);
@@ -321,7 +317,7 @@ TEST(ExtPack, RegisterForms)
         EXPECT_EQ(ext_ccr(), 0x1Fu);  // no flag changes
     }
     // Dx = Dy: the low byte is replaced after the sum.
-    ext_boot(EXT_68020, {0x8140, 0x0000});
+    tc_boot(EXT_68020, {0x8140, 0x0000});
     m68ki_cpu.regs[0] = 0xAB000506;
     ext_step();
     EXPECT_EQ(th_d(0), 0xAB000556u);
@@ -362,13 +358,11 @@ TEST(ExtPack, MemoryFormsStepTheirRegisters)
     };
     for (const pack_mem_case& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68020, {c.op, c.adj});
+        tc_boot(EXT_68020, {c.op, c.adj});
         for (int r = 8; r < 16; r++)
             m68ki_cpu.regs[r] = base;
         ext_set_ccr(0x15);
-        th_log_on();
-        EXPECT_EQ(ext_step(), 13);
-        th_log_off();
+        EXPECT_EQ(tc_step(), 13);
         std::vector<th_access> acc = byte_accesses();
         ASSERT_EQ(acc.size(), c.bytes.size());
         for (size_t i = 0; i < acc.size(); i++) {
@@ -385,7 +379,7 @@ TEST(ExtPack, MemoryValues)
 {
     const uint32_t a0 = EXT_DATA + 0x40, a1 = EXT_DATA + 0x80;
     // PACK -(A0),-(A1),#0xCFD0 over the ASCII digits 3 and 4.
-    ext_boot(EXT_68020, {0x8348, 0xCFD0});
+    tc_boot(EXT_68020, {0x8348, 0xCFD0});
     th_poke_8(a0 - 2, 0x33);
     th_poke_8(a0 - 1, 0x34);
     m68ki_cpu.regs[8] = a0;
@@ -393,7 +387,7 @@ TEST(ExtPack, MemoryValues)
     ext_step();
     EXPECT_EQ(th_peek_8(a1 - 1), 0x34u);
     // UNPK -(A0),-(A1),#0x3030 back to the two ASCII digits, high-order byte at the lower address.
-    ext_boot(EXT_68020, {0x8388, 0x3030});
+    tc_boot(EXT_68020, {0x8388, 0x3030});
     th_poke_8(a0 - 1, 0x34);
     m68ki_cpu.regs[8] = a0;
     m68ki_cpu.regs[9] = a1;
@@ -403,53 +397,27 @@ TEST(ExtPack, MemoryValues)
 
 // ---- TRAPcc -----------------------------------------------------------------------------------
 
-// The sixteen conditions, written out from the condition-code bits.
-bool condition(int cc, uint32_t ccr)
-{
-    bool c = ccr & EXT_C, v = ccr & EXT_V, z = ccr & EXT_Z, n = ccr & EXT_N;
-    switch (cc) {
-    case 0: return true;
-    case 1: return false;
-    case 2: return !c && !z;
-    case 3: return c || z;
-    case 4: return !c;
-    case 5: return c;
-    case 6: return !z;
-    case 7: return z;
-    case 8: return !v;
-    case 9: return v;
-    case 10: return !n;
-    case 11: return n;
-    case 12: return n == v;
-    case 13: return n != v;
-    case 14: return n == v && !z;
-    default: return n != v || z;
-    }
-}
-
 TEST(ExtTrapcc, EveryConditionFormAndFlagSet)
 {
     const uint16_t form_bits[3] = {0xFC, 0xFA, 0xFB};
     const uint32_t length[3] = {0, 2, 4};
     const int cycles[3] = {4, 6, 8};
-    ext_boot(EXT_68020, {0x4E71});
+    tc_boot(EXT_68020, {0x4E71});
     for (int cc = 0; cc < 16; cc++) {
         for (int f = 0; f < 3; f++) {
             for (uint32_t ccr = 0; ccr < 32; ccr++) {
                 SCOPED_TRACE("cc " + std::to_string(cc) + " form " + std::to_string(f) + " ccr " +
                              std::to_string(ccr));
-                th_load(EXT_PC, {(uint16_t)(0x5000 | (cc << 8) | form_bits[f]), 0xDEAD, 0xBEEF});
-                m68ki_cpu.pc = EXT_PC;
+                th_load(TC_PC, {(uint16_t)(0x5000 | (cc << 8) | form_bits[f]), 0xDEAD, 0xBEEF});
+                m68ki_cpu.pc = TC_PC;
                 m68k_set_reg(M68K_REG_SR, 0x2700);
                 m68ki_cpu.regs[15] = TH_STACK;
                 ext_set_ccr(ccr);
-                th_log_on();
-                int cost = ext_step();
-                th_log_off();
+                int cost = tc_step();
                 for (const th_access& a : th_log())
-                    EXPECT_FALSE(a.addr == EXT_PC + 2 || a.addr == EXT_PC + 4) << "operand read";
-                uint32_t next = EXT_PC + 2 + length[f];
-                if (condition(cc, ccr)) {
+                    EXPECT_FALSE(a.addr == TC_PC + 2 || a.addr == TC_PC + 4) << "operand read";
+                uint32_t next = TC_PC + 2 + length[f];
+                if (tc_condition(cc, ccr)) {
                     EXPECT_EQ(cost, cycles[f] + 20);
                     EXPECT_EQ(th_vector_taken(), 7);
                     ext_frame fr = ext_frame_at(th_a(7));
@@ -457,7 +425,7 @@ TEST(ExtTrapcc, EveryConditionFormAndFlagSet)
                     EXPECT_EQ(fr.sr, 0x2700 | ccr);
                     EXPECT_EQ(fr.pc, next);
                     EXPECT_EQ(fr.format, 0x201Cu);
-                    EXPECT_EQ(fr.addr, EXT_PC);
+                    EXPECT_EQ(fr.addr, TC_PC);
                 } else {
                     EXPECT_EQ(cost, cycles[f]);
                     EXPECT_EQ(th_pc(), next);
@@ -473,14 +441,14 @@ TEST(ExtTrapcc, EveryConditionFormAndFlagSet)
 // From user mode the frame goes on the interrupt stack, or on the master stack with M set.
 TEST(ExtTrapcc, TrapFromUserModeAndOnTheMasterStack)
 {
-    ext_boot(EXT_68020, {0x50FC});
+    tc_boot(EXT_68020, {0x50FC});
     ext_user(0x00F00000);
     ext_step();
     EXPECT_EQ(th_a(7), TH_STACK - 12);
     EXPECT_EQ(m68k_get_reg(nullptr, M68K_REG_USP), 0x00F00000u);
     EXPECT_EQ(ext_frame_at(th_a(7)).sr & 0x2000, 0u);
 
-    ext_boot(EXT_68020, {0x50FC});
+    tc_boot(EXT_68020, {0x50FC});
     m68ki_cpu.stack_slots[6] = 0x00E00000;
     m68k_set_reg(M68K_REG_SR, 0x3700);  // master stack
     ext_step();
@@ -507,15 +475,11 @@ TEST(ExtCallm, StepsOverItsOperandWords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ext_boot(EXT_68EC020, {});
-        for (size_t i = 0; i < c.code.size(); i++)
-            th_poke_16(EXT_PC + 2 * (uint32_t)i, c.code[i]);
+        tc_boot(EXT_68EC020, c.code);
         m68ki_cpu.regs[8] = EXT_DATA;
         ext_set_ccr(0x0A);
-        th_log_on();
-        EXPECT_EQ(ext_step(), c.cost);
-        th_log_off();
-        EXPECT_EQ(th_pc(), EXT_PC + c.pc_step);
+        EXPECT_EQ(tc_step(), c.cost);
+        EXPECT_EQ(th_pc(), TC_PC + c.pc_step);
         EXPECT_EQ(th_a(0), EXT_DATA);
         EXPECT_EQ(th_a(7), TH_STACK);
         EXPECT_EQ(ext_ccr(), 0x0Au);
@@ -527,10 +491,10 @@ TEST(ExtCallm, StepsOverItsOperandWords)
 TEST(ExtRtm, DoesNothing)
 {
     for (uint16_t op : {0x06C0, 0x06CF}) {
-        ext_boot(EXT_68020, {op});
+        tc_boot(EXT_68020, {op});
         ext_set_ccr(0x11);
         EXPECT_EQ(ext_step(), 19);
-        EXPECT_EQ(th_pc(), EXT_PC + 2);
+        EXPECT_EQ(th_pc(), TC_PC + 2);
         EXPECT_EQ(th_a(7), TH_STACK);
         EXPECT_EQ(ext_ccr(), 0x11u);
     }
