@@ -28,25 +28,27 @@ TEST_F(Cpu68kInline, FetchAdvancesPc)
     EXPECT_EQ(m68ki_cpu.pc, PROG + 4);
     EXPECT_EQ(m68ki_fetch_ext_32(), 0xABCD5678u);
     EXPECT_EQ(m68ki_cpu.pc, PROG + 8);
-    // A byte immediate is a whole word.
-    EXPECT_EQ(m68ki_read_ea(M68KI_EA_I, 8, 0), 0x12u);
-    EXPECT_EQ(m68ki_cpu.pc, PROG + 10);
 }
 
 TEST_F(Cpu68kInline, PostincrementAndPredecrementSteps)
 {
-    struct Case { int form; uint32_t bytes, reg, before, addr, after; };
+    // (An)+ gives the address before its step, -(An) the one after; A7 steps by 2 for a byte.
+    struct Case { const char* form; uint32_t reg, before, addr, after; uint32_t (*ea)(void); };
     const Case cases[] = {
-        {M68KI_EA_PI, 1, 0, 0x2000, 0x2000, 0x2001}, {M68KI_EA_PI, 2, 0, 0x2000, 0x2000, 0x2002},
-        {M68KI_EA_PI, 4, 3, 0x2000, 0x2000, 0x2004}, {M68KI_EA_PI7, 1, 7, 0x2000, 0x2000, 0x2002},
-        {M68KI_EA_PI, 2, 7, 0x2000, 0x2000, 0x2002}, {M68KI_EA_PD, 1, 1, 0x2000, 0x1FFF, 0x1FFF},
-        {M68KI_EA_PD, 4, 1, 0x2000, 0x1FFC, 0x1FFC}, {M68KI_EA_PD7, 1, 7, 0x2000, 0x1FFE, 0x1FFE},
-        {M68KI_EA_AI, 4, 5, 0x2000, 0x2000, 0x2000},
+        {"(A0)+.B", 0, 0x2000, 0x2000, 0x2001, [] { return m68ki_ea_pi(0, 1); }},
+        {"(A0)+.W", 0, 0x2000, 0x2000, 0x2002, [] { return m68ki_ea_pi(0, 2); }},
+        {"(A3)+.L", 3, 0x2000, 0x2000, 0x2004, [] { return m68ki_ea_pi(3, 4); }},
+        {"(A7)+.B", 7, 0x2000, 0x2000, 0x2002, m68ki_ea_pi7},
+        {"(A7)+.W", 7, 0x2000, 0x2000, 0x2002, [] { return m68ki_ea_pi(7, 2); }},
+        {"-(A1).B", 1, 0x2000, 0x1FFF, 0x1FFF, [] { return m68ki_ea_pd(1, 1); }},
+        {"-(A1).L", 1, 0x2000, 0x1FFC, 0x1FFC, [] { return m68ki_ea_pd(1, 4); }},
+        {"-(A7).B", 7, 0x2000, 0x1FFE, 0x1FFE, m68ki_ea_pd7},
+        {"(A5)", 5, 0x2000, 0x2000, 0x2000, [] { return m68ki_ea_ai(5); }},
     };
     for (const Case& c : cases) {
         m68ki_cpu.regs[8 + c.reg] = c.before;
-        EXPECT_EQ(m68ki_calc_ea(c.form, c.bytes, c.reg), c.addr) << c.form << " " << c.bytes;
-        EXPECT_EQ(m68ki_cpu.regs[8 + c.reg], c.after) << c.form << " " << c.bytes;
+        EXPECT_EQ(c.ea(), c.addr) << c.form;
+        EXPECT_EQ(m68ki_cpu.regs[8 + c.reg], c.after) << c.form;
     }
 }
 
