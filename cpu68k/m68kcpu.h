@@ -92,6 +92,12 @@ enum {
     M68KI_VEC_AUTOVECTOR = 24, M68KI_VEC_TRAP0 = 32
 };
 
+// Addressing forms, as m68ki_calc_ea and m68ki_read_ea take them.
+enum {
+    M68KI_EA_D, M68KI_EA_A, M68KI_EA_AI, M68KI_EA_PI, M68KI_EA_PI7, M68KI_EA_PD, M68KI_EA_PD7,
+    M68KI_EA_DI, M68KI_EA_IX, M68KI_EA_AW, M68KI_EA_AL, M68KI_EA_PCDI, M68KI_EA_PCIX, M68KI_EA_I
+};
+
 // ---- sizes -------------------------------------------------------------------------------
 
 static inline uint32_t m68ki_mask(int size, uint32_t v)
@@ -277,6 +283,38 @@ static inline uint32_t m68ki_ea_pcdi(void)
 }
 
 static inline uint32_t m68ki_ea_pcix(void) { return m68ki_get_ea_ix(m68ki_cpu.pc); }
+
+// The address of a memory form for an operand of `bytes` bytes (1, 2, 4), with its side
+// effects. With a constant form the switch folds away.
+static inline uint32_t m68ki_calc_ea(int form, uint32_t bytes, uint32_t r)
+{
+    switch (form) {
+    case M68KI_EA_AI: return m68ki_ea_ai(r);
+    case M68KI_EA_PI: return m68ki_ea_pi(r, bytes);
+    case M68KI_EA_PI7: return m68ki_ea_pi7();
+    case M68KI_EA_PD: return m68ki_ea_pd(r, bytes);
+    case M68KI_EA_PD7: return m68ki_ea_pd7();
+    case M68KI_EA_DI: return m68ki_ea_di(r);
+    case M68KI_EA_IX: return m68ki_ea_ix(r);
+    case M68KI_EA_AW: return m68ki_ea_aw();
+    case M68KI_EA_AL: return m68ki_ea_al();
+    case M68KI_EA_PCDI: return m68ki_ea_pcdi();
+    case M68KI_EA_PCIX: return m68ki_ea_pcix();
+    default: return 0;
+    }
+}
+
+// An operand's value of size 8/16/32, zero-extended: register, immediate or memory.
+static inline uint32_t m68ki_read_ea(int form, int size, uint32_t r)
+{
+    switch (form) {
+    case M68KI_EA_D: return m68ki_mask(size, m68ki_cpu.regs[r & 7]);
+    case M68KI_EA_A: return m68ki_mask(size, m68ki_cpu.regs[8 + (r & 7)]);
+    case M68KI_EA_I:
+        return size == 32 ? m68ki_fetch_ext_32() : m68ki_mask(size, m68ki_fetch_ext_16());
+    default: return m68ki_bus_read(size, m68ki_calc_ea(form, (uint32_t)size / 8, r));
+    }
+}
 
 // ---- stack -------------------------------------------------------------------------------
 

@@ -120,22 +120,19 @@ class Operand:
     def addr_expr(self):
         """C++ expression computing the address, with the form's side effects."""
         f, n, r = self.form, bytes_of(self.size), self._r()
-        table = {
-            "ai": "m68ki_ea_ai(%s)" % r,
-            "pi": "m68ki_ea_pi(%s, %d)" % (r, n),
-            "pi7": "m68ki_ea_pi7()",
-            "pd": "m68ki_ea_pd(%s, %d)" % (r, n),
-            "pd7": "m68ki_ea_pd7()",
-            "di": "m68ki_ea_di(%s)" % r,
-            "ix": "m68ki_ea_ix(%s)" % r,
-            "aw": "m68ki_ea_aw()",
-            "al": "m68ki_ea_al()",
-            "pcdi": "m68ki_ea_pcdi()",
-            "pcix": "m68ki_ea_pcix()",
-        }
+        table = {"ai", "pi", "pi7", "pd", "pd7", "di", "ix", "aw", "al", "pcdi", "pcix"}
         if f not in table:
             raise ValueError("form %s has no address" % f)
-        return table[f]
+        # One entry point for every memory form: with a constant form its switch folds away.
+        reg = r if f in ("ai", "pi", "pd", "di", "ix") else "0"
+        return "m68ki_calc_ea(M68KI_EA_%s, %d, %s)" % (f.upper(), n, reg)
+
+    def read_long(self):
+        """C++ expression reading the operand as a long source: register, immediate or
+        memory, the address computed and used at once (no address variable is kept)."""
+        if self.size != 32:
+            raise ValueError("read_long is for long operands")
+        return "m68ki_read_ea(M68KI_EA_%s, 32, %s)" % (self.form.upper(), self._r())
 
     def setup(self):
         if not self.is_mem:

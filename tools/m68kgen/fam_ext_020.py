@@ -428,7 +428,7 @@ def _ea_ext_body(helper, size):
 
 # DIVL and MULL: extension word, then the long source operand, then the registers it names.
 def _long_source_body(helper):
-    return lambda form: EXT16 + Operand(form, 32, reg="y", var="ea").load("src") + "%s(ext, src);\n" % helper
+    return lambda form: EXT16 + "uint32_t src = %s;\n%s(ext, src);\n" % (Operand(form, 32, reg="y").read_long(), helper)
 
 
 CAS2 = "uint32_t e = m68ki_fetch_ext_32();\nm68ki_cas2(%d, e);\n"
