@@ -613,6 +613,22 @@ void render_obj_im2(int line, uint8_t* buf, const uint8_t* table)
 
 // ======================= Life cycle and the line =======================
 
+void render_attach_frame_buffer(uint8_t* data)
+{
+    bitmap = frame_bitmap{};
+    bitmap.data = data;
+    bitmap.width = 1024;
+    bitmap.height = 512;
+    bitmap.depth = 16;
+    bitmap.pitch = 2048;
+    bitmap.bytes_per_pixel = 2;
+    bitmap.remap = 1;
+    bitmap.viewport.x = 32;
+    bitmap.viewport.y = 0;
+    bitmap.viewport.w = 256;
+    bitmap.viewport.h = 224;
+}
+
 int render_init(void)
 {
     make_luts();

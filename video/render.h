@@ -22,6 +22,13 @@ struct frame_bitmap {
 extern frame_bitmap bitmap;
 extern int pixfmt;      // host pixel format; 7 = RGB565 stored little-endian (RGB16PC)
 
+// The frame buffer the renderer draws into: 1024 x 512 pixels of 16 bits in 2048-byte rows,
+// each picture line behind the renderer's 32-pixel left margin.
+enum { FRAME_BUFFER_BYTES = 1024 * 512 * 2 };
+// Describes data (at least FRAME_BUFFER_BYTES) in bitmap, the rest of the record cleared and
+// the first visible area 256 x 224; pixfmt and render_init are the caller's.
+void render_attach_frame_buffer(uint8_t* data);
+
 int render_init(void);
 void render_reset(void);
 void render_shutdown(void);

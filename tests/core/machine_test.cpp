@@ -28,13 +28,7 @@ std::string cart_path(const char* name)
 // The front end's sequence for a newly chosen cartridge.
 void boot(const std::string& path)
 {
-    bitmap.data = reinterpret_cast<uint8_t*>(frame_buffer);
-    bitmap.width = 1024;
-    bitmap.height = 512;
-    bitmap.depth = 16;
-    bitmap.pitch = 2048;
-    bitmap.bytes_per_pixel = 2;
-    bitmap.remap = 1;
+    render_attach_frame_buffer(reinterpret_cast<uint8_t*>(frame_buffer));
     pixfmt = 0;
     system_shutdown();
     ASSERT_EQ(load_rom(path.c_str()), 1) << path;

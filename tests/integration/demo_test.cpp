@@ -14,16 +14,10 @@
 
 namespace {
 
-std::vector<uint16_t> frame_buffer(1024 * 512);
+std::vector<uint8_t> frame_buffer(FRAME_BUFFER_BYTES);
 
 void start_demo() {
-    bitmap.data = reinterpret_cast<uint8_t*>(frame_buffer.data());
-    bitmap.width = 1024;
-    bitmap.height = 512;
-    bitmap.depth = 16;
-    bitmap.pitch = 2048;
-    bitmap.bytes_per_pixel = 2;
-    bitmap.remap = 1;
+    render_attach_frame_buffer(frame_buffer.data());
     pixfmt = 7;
     ASSERT_EQ(load_rom(DEMO_CART), 1);
     system_init();

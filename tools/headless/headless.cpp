@@ -251,14 +251,8 @@ int main(int argc, char** argv) {
     if (!check_cartridge(opt.cartridge)) return 2;
 
     // The frame buffer as the front end sets it up: 1024 x 512 pixels of 16 bits.
-    std::vector<uint16_t> frame_buffer(1024 * 512);
-    bitmap.data = reinterpret_cast<uint8_t*>(frame_buffer.data());
-    bitmap.width = 1024;
-    bitmap.height = 512;
-    bitmap.depth = 16;
-    bitmap.pitch = 2048;
-    bitmap.bytes_per_pixel = 2;
-    bitmap.remap = 1;
+    std::vector<uint8_t> frame_buffer(FRAME_BUFFER_BYTES);
+    render_attach_frame_buffer(frame_buffer.data());
     pixfmt = 7;
 
     if (!load_rom(opt.cartridge.c_str())) {

@@ -127,14 +127,8 @@ int main(int argc, char** argv)
     int frames = argc > 1 ? atoi(argv[1]) : 3000;
     if (frames < 1)
         frames = 1;
-    std::vector<uint8_t> fb(1024 * 512 * 2);
-    bitmap.data = fb.data();
-    bitmap.width = 1024;
-    bitmap.height = 512;
-    bitmap.depth = 16;
-    bitmap.pitch = 2048;
-    bitmap.bytes_per_pixel = 2;
-    bitmap.remap = 1;
+    std::vector<uint8_t> fb(FRAME_BUFFER_BYTES);
+    render_attach_frame_buffer(fb.data());
     pixfmt = 7;
     render_init();
     vdp_reset();
