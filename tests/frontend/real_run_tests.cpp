@@ -269,7 +269,12 @@ protected:
         if (number.empty()) return;
         display_name = ":" + number;
         dpy = XOpenDisplay(display_name.c_str());
+        if (dpy) XSetErrorHandler(ignore_x_error);
     }
+
+    // Windows come and go while the program starts (SDL makes and drops helper windows): a
+    // request about one that has just gone fails that request only, not the whole test run.
+    static int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
     static void TearDownTestSuite()
     {
@@ -357,7 +362,7 @@ protected:
     // Keys go to the program's window: the pointer over it and the input focus on it.
     static void focus(Window w)
     {
-        XWindowAttributes a;
+        XWindowAttributes a{};
         XGetWindowAttributes(dpy, w, &a);
         XWarpPointer(dpy, None, w, 0, 0, 0, 0, a.width / 2, a.height / 2);
         XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
