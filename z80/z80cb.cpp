@@ -24,22 +24,24 @@ static inline void cb_exec(int oo, int y, int z) {
 }
 
 #define CB(n, oo, y, z) static void cb_##n(void) { cb_exec(oo, y, z); }
-#define CB8(a, b, c, d, e, f, g, h, oo, y) CB(a, oo, y, 0) CB(b, oo, y, 1) CB(c, oo, y, 2) \
-    CB(d, oo, y, 3) CB(e, oo, y, 4) CB(f, oo, y, 5) CB(g, oo, y, 6) CB(h, oo, y, 7)
-#define CB64(h0, h1, h2, h3, oo) \
-    CB8(h0##0, h0##1, h0##2, h0##3, h0##4, h0##5, h0##6, h0##7, oo, 0) \
-    CB8(h0##8, h0##9, h0##a, h0##b, h0##c, h0##d, h0##e, h0##f, oo, 1) \
-    CB8(h1##0, h1##1, h1##2, h1##3, h1##4, h1##5, h1##6, h1##7, oo, 2) \
-    CB8(h1##8, h1##9, h1##a, h1##b, h1##c, h1##d, h1##e, h1##f, oo, 3) \
-    CB8(h2##0, h2##1, h2##2, h2##3, h2##4, h2##5, h2##6, h2##7, oo, 4) \
-    CB8(h2##8, h2##9, h2##a, h2##b, h2##c, h2##d, h2##e, h2##f, oo, 5) \
-    CB8(h3##0, h3##1, h3##2, h3##3, h3##4, h3##5, h3##6, h3##7, oo, 6) \
-    CB8(h3##8, h3##9, h3##a, h3##b, h3##c, h3##d, h3##e, h3##f, oo, 7)
+// The 256 handlers of a prefix table from one definer DEF(name, oo, y, z): the opcode's bits
+// 7-6 (oo), 5-3 (y) and 2-0 (z), named by its two hex digits.
+#define Z80_OPS8(DEF, a, b, c, d, e, f, g, h, oo, y) DEF(a, oo, y, 0) DEF(b, oo, y, 1) \
+    DEF(c, oo, y, 2) DEF(d, oo, y, 3) DEF(e, oo, y, 4) DEF(f, oo, y, 5) DEF(g, oo, y, 6) \
+    DEF(h, oo, y, 7)
+#define Z80_OPS64(DEF, h0, h1, h2, h3, oo) \
+    Z80_OPS8(DEF, h0##0, h0##1, h0##2, h0##3, h0##4, h0##5, h0##6, h0##7, oo, 0) \
+    Z80_OPS8(DEF, h0##8, h0##9, h0##a, h0##b, h0##c, h0##d, h0##e, h0##f, oo, 1) \
+    Z80_OPS8(DEF, h1##0, h1##1, h1##2, h1##3, h1##4, h1##5, h1##6, h1##7, oo, 2) \
+    Z80_OPS8(DEF, h1##8, h1##9, h1##a, h1##b, h1##c, h1##d, h1##e, h1##f, oo, 3) \
+    Z80_OPS8(DEF, h2##0, h2##1, h2##2, h2##3, h2##4, h2##5, h2##6, h2##7, oo, 4) \
+    Z80_OPS8(DEF, h2##8, h2##9, h2##a, h2##b, h2##c, h2##d, h2##e, h2##f, oo, 5) \
+    Z80_OPS8(DEF, h3##0, h3##1, h3##2, h3##3, h3##4, h3##5, h3##6, h3##7, oo, 6) \
+    Z80_OPS8(DEF, h3##8, h3##9, h3##a, h3##b, h3##c, h3##d, h3##e, h3##f, oo, 7)
+#define Z80_OPS256(DEF) Z80_OPS64(DEF, 0, 1, 2, 3, 0) Z80_OPS64(DEF, 4, 5, 6, 7, 1) \
+    Z80_OPS64(DEF, 8, 9, a, b, 2) Z80_OPS64(DEF, c, d, e, f, 3)
 
-CB64(0, 1, 2, 3, 0)
-CB64(4, 5, 6, 7, 1)
-CB64(8, 9, a, b, 2)
-CB64(c, d, e, f, 3)
+Z80_OPS256(CB)
 
 const z80_handler Z80cb[256] = Z80_TABLE(cb_);
 
@@ -63,23 +65,7 @@ static inline void xycb_exec(int oo, int y, int z) {
 }
 
 #define XYCB(n, oo, y, z) static void xycb_##n(void) { xycb_exec(oo, y, z); }
-#define XYCB8(a, b, c, d, e, f, g, h, oo, y) XYCB(a, oo, y, 0) XYCB(b, oo, y, 1) \
-    XYCB(c, oo, y, 2) XYCB(d, oo, y, 3) XYCB(e, oo, y, 4) XYCB(f, oo, y, 5) XYCB(g, oo, y, 6) \
-    XYCB(h, oo, y, 7)
-#define XYCB64(h0, h1, h2, h3, oo) \
-    XYCB8(h0##0, h0##1, h0##2, h0##3, h0##4, h0##5, h0##6, h0##7, oo, 0) \
-    XYCB8(h0##8, h0##9, h0##a, h0##b, h0##c, h0##d, h0##e, h0##f, oo, 1) \
-    XYCB8(h1##0, h1##1, h1##2, h1##3, h1##4, h1##5, h1##6, h1##7, oo, 2) \
-    XYCB8(h1##8, h1##9, h1##a, h1##b, h1##c, h1##d, h1##e, h1##f, oo, 3) \
-    XYCB8(h2##0, h2##1, h2##2, h2##3, h2##4, h2##5, h2##6, h2##7, oo, 4) \
-    XYCB8(h2##8, h2##9, h2##a, h2##b, h2##c, h2##d, h2##e, h2##f, oo, 5) \
-    XYCB8(h3##0, h3##1, h3##2, h3##3, h3##4, h3##5, h3##6, h3##7, oo, 6) \
-    XYCB8(h3##8, h3##9, h3##a, h3##b, h3##c, h3##d, h3##e, h3##f, oo, 7)
-
-XYCB64(0, 1, 2, 3, 0)
-XYCB64(4, 5, 6, 7, 1)
-XYCB64(8, 9, a, b, 2)
-XYCB64(c, d, e, f, 3)
+Z80_OPS256(XYCB)
 
 const z80_handler Z80xycb[256] = Z80_TABLE(xycb_);
 
