@@ -222,11 +222,9 @@ def emit(entries, helpers, outdir):
     what = {"m68kopac": "a-c", "m68kopdm": "d-m", "m68kopnz": "n-z"}
     for unit, letters in what.items():
         parts = [HEADER, "// Instruction handlers of the mnemonics %s.\n" % letters,
-                 '#include "cpu68k/m68kops.h"\n#include "cpu68k/m68kophelp.h"\n\n',
-                 "#pragma GCC diagnostic ignored \"-Wunused-variable\"\n",
-                 "#pragma GCC diagnostic ignored \"-Wunused-but-set-variable\"\n\n"]
+                 '#include "cpu68k/m68kops.h"\n#include "cpu68k/m68kophelp.h"\n\n']
         for e in sorted((e for e in entries if unit_of(e.name) == unit), key=lambda e: e.name):
-            parts.append("void m68k_op_%s(void)\n{\n%s}\n\n" % (e.name, indent(e.body)))
+            parts.append("// from %s\nvoid m68k_op_%s(void)\n{\n%s}\n\n" % (e.module, e.name, indent(e.body)))
         files[unit + ".cpp"] = "".join(parts)
 
     os.makedirs(outdir, exist_ok=True)
