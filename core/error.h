@@ -1,5 +1,5 @@
 // The machine's diagnostic sink: printf-style lines (reset lines, register dump, lockups and
-// unused accesses) that are accepted and discarded.
+// unused accesses), discarded unless the build prints them (TRALVIN_DIAGNOSTICS).
 #ifndef TRALVIN_CORE_ERROR_H
 #define TRALVIN_CORE_ERROR_H
 
