@@ -1,5 +1,5 @@
 // Runs the CP/M instruction exercisers zexdoc and zexall on the Z80 core over a flat 64 KB
-// memory, with a BDOS shim for character and string output, and checks every group's verdict.
+// memory, on the CP/M machine of tools/cpm, and checks every group's verdict.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,43 +8,17 @@
 #include <vector>
 
 #include "tests/z80/z80_test_bus.h"
+#include "tools/cpm/cpm.h"
 #include "z80/z80.h"
 
 namespace {
 
-std::string console;  // what the program printed so far
-bool finished;
-
-// The shim: CALL 5 jumps to 0xFE00, which signals the call with OUT (0),A and returns; a
-// jump to 0 (the program's exit) signals with OUT (1),A and halts.
-void bdos_port(unsigned port, unsigned) {
-    if ((port & 0xFF) == 1) {
-        finished = true;
-        z80_end_timeslice();
-        return;
-    }
-    unsigned c = z80_get_reg(Z80_BC) & 0xFF, de = z80_get_reg(Z80_DE);
-    if (c == 2) console += (char)(de & 0xFF);
-    if (c == 9)
-        for (unsigned a = de; tbus_mem[a & 0xFFFF] != '$'; a++) console += (char)tbus_mem[a & 0xFFFF];
-}
+cpm_machine cpm = {tbus_mem, {}, false};
 
 bool load_com(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
     tbus_clear();
-    size_t n = std::fread(tbus_mem + 0x100, 1, 0x10000 - 0x100, f);
-    std::fclose(f);
-    if (n == 0) return false;
-    const uint8_t warm[] = { 0xD3, 0x01, 0x76 };        // OUT (1),A; HALT
-    const uint8_t bdos_vec[] = { 0xC3, 0x00, 0xFE };    // JP 0xFE00 (word at 6 = stack top)
-    const uint8_t bdos[] = { 0xD3, 0x00, 0xC9 };        // OUT (0),A; RET
-    for (int i = 0; i < 3; i++) {
-        tbus_mem[i] = warm[i];
-        tbus_mem[5 + i] = bdos_vec[i];
-        tbus_mem[0xFE00 + i] = bdos[i];
-    }
-    tbus_port_write_hook = bdos_port;
+    if (!cpm_load(&cpm, path.c_str())) return false;
+    tbus_port_write_hook = [](unsigned port, unsigned) { cpm_port_write(&cpm, port); };
     return true;
 }
 
@@ -60,15 +34,13 @@ std::vector<group> run_exerciser(const std::string& file) {
     }
     z80_reset(nullptr);
     z80_set_pc(0x100);
-    console.clear();
-    finished = false;
     size_t shown = 0;
     double cycles = 0;
-    while (!finished && cycles < 2e11) {
+    while (!cpm.finished && cycles < 2e11) {
         cycles += z80_execute(4000000);
         size_t eol;
-        while ((eol = console.find('\n', shown)) != std::string::npos) {
-            std::string line = console.substr(shown, eol - shown);
+        while ((eol = cpm.console.find('\n', shown)) != std::string::npos) {
+            std::string line = cpm.console.substr(shown, eol - shown);
             shown = eol + 1;
             line.erase(line.find_last_not_of("\r ") + 1);
             line.erase(0, line.find_first_not_of("\r "));
@@ -85,8 +57,8 @@ std::vector<group> run_exerciser(const std::string& file) {
             groups.push_back({ name, line, ok });
         }
     }
-    EXPECT_TRUE(finished) << "the exerciser did not reach its exit";
-    EXPECT_NE(console.find("Tests complete"), std::string::npos);
+    EXPECT_TRUE(cpm.finished) << "the exerciser did not reach its exit";
+    EXPECT_NE(cpm.console.find("Tests complete"), std::string::npos);
     std::printf("%.0f T-states\n", cycles);
     return groups;
 }
