@@ -42,7 +42,9 @@ typedef unsigned int (*m68k_load_fn)(const char* key);
 void m68k_save_context(m68k_save_fn save);
 void m68k_load_context(m68k_load_fn load);
 
-// Host callbacks: stored for the host's use; the core itself never calls them.
+// Host callbacks: stored for the host's use; the core itself never calls them. The console's
+// wiring uses none of them: the interrupt acknowledge goes to vdp_int_ack_callback below, not
+// to the callback that m68k_set_int_ack_callback stores.
 typedef int (*m68k_int_ack_fn)(int int_level);
 typedef void (*m68k_bkpt_ack_fn)(unsigned int data);
 typedef void (*m68k_reset_instr_fn)(void);
@@ -56,8 +58,10 @@ void m68k_set_pc_changed_callback(m68k_pc_changed_fn callback);
 void m68k_set_fc_callback(m68k_set_fc_fn callback);
 void m68k_set_instr_hook_callback(m68k_instr_hook_fn callback);
 
-// Defined by whoever links the core. Addresses arrive already masked with the model's
-// address mask; reads return only the bits of their width.
+// Defined by whoever links the core: the machine in core/mem68k.cpp (the six bus functions)
+// and core/genesis.cpp (vdp_int_ack_callback); the 68000 tests in tests/cpu68k/harness.cpp,
+// the benchmark in tools/m68kbench/m68kbench.cpp. Addresses arrive already masked with the
+// model's address mask; reads return only the bits of their width.
 unsigned int m68k_read_memory_8(unsigned int address);
 unsigned int m68k_read_memory_16(unsigned int address);
 unsigned int m68k_read_memory_32(unsigned int address);

@@ -51,7 +51,10 @@ unsigned z80_get_sp(void);
 void z80_set_pc(unsigned value);
 void z80_set_sp(unsigned value);
 
-// Defined by whoever links the core.
+// Defined by whoever links the core: the machine in core/memz80.cpp; the Z80 tests in
+// tests/z80/z80_test_bus.cpp, the benchmark in tools/z80bench/z80bench.cpp. The interrupt
+// acknowledge is the callback given to z80_set_irq_callback (the machine's z80_irq_callback
+// in core/genesis.cpp).
 unsigned int cpu_readmem16(unsigned int address);
 void cpu_writemem16(unsigned int address, unsigned int data);
 unsigned int cpu_readport16(unsigned int port);
