@@ -101,6 +101,18 @@ TEST_F(RunTest, PadIsClearedAtRunStartAndWrittenBeforeEveryFrame)
     CleanUp(nullptr);
 }
 
+// A drifting stick in the full-screen overlay: Esc still ends the run after its frame.
+TEST_F(RunTest, EscEndsTheRunWhileTheJoystickIsHeld)
+{
+    start_program(1, 0);
+    headless_script_joy(0, HOST_JPF_LEFT);
+    headless_script_joy(40, 0);   // a run that ignored the Esc would end only here
+    EXPECT_EQ(one_run(4), 1);
+    EXPECT_EQ(md.frames, 4);
+    EXPECT_EQ(md.pads, (std::vector<uint32_t>{INPUT_LEFT, INPUT_LEFT, INPUT_LEFT, INPUT_LEFT}));
+    CleanUp(nullptr);
+}
+
 // Picture size changes: the overlay is made again for a new width or a new height alone.
 TEST_F(RunTest, SizeChangeRecreatesTheOverlay)
 {
