@@ -1,8 +1,10 @@
 // Input. The joystick wins whenever any of its directions or buttons is held: window
-// messages then stay queued. Keys change the pad only by their press and release codes.
+// messages then wait, all but the requests to stop the run. Keys change the pad only by
+// their press and release codes.
 #include "frontend/input.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "core/io.h"
 #include "frontend/audio.h"
@@ -13,11 +15,16 @@ input_host_state ginput;
 input_message iinfo;
 uint32_t portstate = 0;
 
+// Messages taken while the joystick was held, in the order they came, for the first frame
+// after its release.
+static std::vector<host_msg> held_back;
+
 void input_reset_state(void)
 {
     ginput = input_host_state{};
     iinfo = input_message{};
     portstate = 0;
+    held_back.clear();
 }
 
 static void clear_pad_fields(input_host_state* gi)
@@ -148,14 +155,36 @@ static bool read_joystick(input_host_state* gi)
     return true;
 }
 
+// Esc (a break arrives as one), and the close box: these end the run whatever the joystick does.
+static bool stop_request(const host_msg& m)
+{
+    return m.msg_class == HOST_IDCMP_CLOSEWINDOW || (m.msg_class == HOST_IDCMP_RAWKEY && m.code == RAWKEY_ESC);
+}
+
+// A stick that drifts past its dead zone reads as held for as long as it drifts, so the
+// stop requests cannot wait for its release; everything else does, pad keys included.
+static void hold_back_messages(input_host_state* gi)
+{
+    host_msg m;
+    while (host_window_get_msg(window, &m)) {
+        if (stop_request(m)) window_message(gi, m);
+        else held_back.push_back(m);
+    }
+}
+
 void ControllerState(input_host_state* gi)
 {
-    if (read_joystick(gi)) return;
+    if (read_joystick(gi)) {
+        if (window) hold_back_messages(gi);
+        return;
+    }
     if (gi->source == 1) {
         clear_pad_fields(gi);
         gi->source = 2;
     }
     if (!window) return;
+    for (const host_msg& m : held_back) window_message(gi, m);
+    held_back.clear();
     host_msg m;
     while (host_window_get_msg(window, &m)) window_message(gi, m);
 }
@@ -177,6 +206,7 @@ void Build_PCE_Input(const input_host_state* gi)
 void ClearInput(void)
 {
     clear_pad_fields(&ginput);
+    held_back.clear();
     if (!window) return;
     host_msg m;
     while (host_window_get_msg(window, &m)) {

@@ -1,5 +1,6 @@
 // Input: joystick port 1, or while it is idle the play window's messages (keys, close, size),
-// into the host-side pad state, then packed into the console's pad bits.
+// into the host-side pad state, then packed into the console's pad bits. Esc, the close box
+// and a break stop the run even while the joystick is held.
 #ifndef TRALVIN_FRONTEND_INPUT_H
 #define TRALVIN_FRONTEND_INPUT_H
 

@@ -47,11 +47,13 @@ static int frame_buffer_setup(void)
     bitmap.viewport.y = 0;
     bitmap.viewport.w = 256;
     bitmap.viewport.h = 224;
-    // The blitter's view of it: rows of 1024 pixels in the renderer's byte order.
+    // The blitter's view of it: rows of 1024 pixels in the renderer's byte order. The pixels
+    // stay the frame buffer's, freed once by CleanUp, so the pixmap does not own them.
     rtg_pixmap* p = RTG_AllocBitMap(320, 240, RTG_RGB16PC, 1, 0);
     if (!p) return 0;
     std::free(p->pixels);
     p->pixels = bitmap.data;
+    p->owns_pixels = 0;
     p->width = 1024;
     p->height = 512;
     rtgbitmap[1] = p;
@@ -94,12 +96,10 @@ void CleanUp(const char* message)
     host_signal_free(dbsignal);
     dbsignal = -1;
     system_shutdown();
+    RTG_FreeBitmap(rtgbitmap[1]);
+    rtgbitmap[1] = nullptr;
     std::free(bitmap.data);
     bitmap.data = nullptr;
-    if (rtgbitmap[1]) {
-        std::free(rtgbitmap[1]);
-        rtgbitmap[1] = nullptr;
-    }
     project1.rom_path.clear();
     project1.rom_path.shrink_to_fit();
     if (host_opened) host_close();

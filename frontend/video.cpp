@@ -101,12 +101,15 @@ rtg_pixmap* RTG_AllocBitMap(int width, int height, int format, int clip, int con
     return p;
 }
 
+// A pixmap that describes memory of someone else's (the frame buffer) leaves it alone.
 void RTG_FreeBitmap(rtg_pixmap* pixmap)
 {
-    if (!pixmap || pixmap->owns_pixels != 1) return;
-    std::free(pixmap->pixels);
-    std::free(pixmap->alpha);
-    pixmap->alpha = nullptr;
+    if (!pixmap) return;
+    if (pixmap->owns_pixels == 1) {
+        std::free(pixmap->pixels);
+        std::free(pixmap->alpha);
+        pixmap->alpha = nullptr;
+    }
     std::free(pixmap);
 }
 

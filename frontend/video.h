@@ -40,6 +40,7 @@ int InitOverlay(host_vlayer** out, int width, int height, host_screen* screen, h
 void RemoveOverlay(host_vlayer* handle);
 
 rtg_pixmap* RTG_AllocBitMap(int width, int height, int format, int clip, int convert);
+// Frees the record, and its pixels and alpha only when it owns them.
 void RTG_FreeBitmap(rtg_pixmap* pixmap);
 // Copies a w x h rectangle from (sx, sy) of source to (dx, dy) of a destination of
 // dest_width x dest_height pixels; positions count from 1. override: blend mode record or null.

@@ -1,5 +1,7 @@
 // Input: the key table with its priorities, the joystick's decoding and its precedence over
 // the window's messages, the front end's own keys, and the size keys of window play.
+#include <csignal>
+
 #include "core/io.h"
 #include "tests/frontend/frontend_test_util.h"
 
@@ -25,6 +27,7 @@ protected:
 
     void TearDown() override
     {
+        host_break_remove();
         host_window_close(window);
         window = nullptr;
         FrontendTest::TearDown();
@@ -117,8 +120,8 @@ TEST_F(InputTest, JoystickDecodesWithTheSamePriorities)
     }
 }
 
-// Held joystick: keys, Esc and the close gadget wait; the release clears the pad once and
-// the queued messages follow in their order.
+// Held joystick: keys wait; the release clears the pad once and the queued messages follow
+// in their order.
 TEST_F(InputTest, JoystickMasksKeysAndItsReleaseClearsThePadOnce)
 {
     open_window(0);
@@ -126,16 +129,64 @@ TEST_F(InputTest, JoystickMasksKeysAndItsReleaseClearsThePadOnce)
     EXPECT_EQ(frame(), INPUT_A);
     headless_script_joy(1, HOST_JPF_UP);
     headless_script_key(1, RAWKEY_X, 0);
-    headless_script_key(1, RAWKEY_ESC, 0);
     EXPECT_EQ(frame(), UP);
-    EXPECT_EQ(done, 0);
     EXPECT_EQ(frame(), UP);
     headless_script_joy(3, 0);
     EXPECT_EQ(frame(), INPUT_B) << "Z was cleared by the release; X came after";
-    EXPECT_EQ(done, 1);
     EXPECT_EQ(ginput.source, 2);
-    done = 0;
     EXPECT_EQ(frame(), INPUT_B) << "the clear happens once";
+}
+
+// A drifting stick must not trap the player: Esc, the close box and a break end the run in
+// the frame they come, while every other message still waits for the joystick's release.
+struct stop_case {
+    const char* name;
+    void (*send)(int frame);
+};
+
+const stop_case stop_cases[] = {
+    {"esc", [](int f) { headless_script_key(f, RAWKEY_ESC, 0); }},
+    {"close_box", [](int f) { headless_script_msg(f, HOST_IDCMP_CLOSEWINDOW, 0); }},
+    {"break", [](int) {
+         host_break_install();
+         std::raise(SIGINT);
+     }},
+};
+
+class StopWhileJoystickHeld : public InputTest, public ::testing::WithParamInterface<stop_case> {};
+
+TEST_P(StopWhileJoystickHeld, EndsTheRunAtOnceAndThePadKeysStillWait)
+{
+    open_window(1);
+    headless_script_joy(0, HOST_JPF_RIGHT);
+    EXPECT_EQ(frame(), RIGHT);
+    headless_script_key(1, RAWKEY_Z, 0);
+    GetParam().send(1);
+    headless_script_key(1, RAWKEY_Z, 1);
+    headless_script_key(1, RAWKEY_X, 0);
+    headless_script_key(2, RAWKEY_C, 0);
+    EXPECT_EQ(frame(), RIGHT) << "the pad keys are masked";
+    EXPECT_EQ(done, 1);
+    done = 0;
+    EXPECT_EQ(frame(), RIGHT);
+    EXPECT_EQ(done, 0);
+    headless_script_joy(3, 0);
+    EXPECT_EQ(frame(), INPUT_B | INPUT_C) << "the keys follow the release in their order";
+    EXPECT_EQ(done, 0) << "the stop request was handled once, when it came";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StopWhileJoystickHeld, ::testing::ValuesIn(stop_cases),
+                         [](const ::testing::TestParamInfo<stop_case>& i) { return std::string(i.param.name); });
+
+TEST_F(InputTest, ClearInputDropsTheMessagesHeldBackByTheJoystick)
+{
+    open_window(0);
+    headless_script_joy(0, HOST_JPF_UP);
+    headless_script_key(0, RAWKEY_Z, 0);
+    frame();
+    ClearInput();
+    headless_script_joy(1, 0);
+    EXPECT_EQ(frame(), 0u);
 }
 
 TEST_F(InputTest, EscAndCloseGadgetEndTheRun)

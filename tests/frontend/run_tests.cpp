@@ -101,6 +101,18 @@ TEST_F(RunTest, PadIsClearedAtRunStartAndWrittenBeforeEveryFrame)
     CleanUp(nullptr);
 }
 
+// A drifting stick in the full-screen overlay: Esc still ends the run after its frame.
+TEST_F(RunTest, EscEndsTheRunWhileTheJoystickIsHeld)
+{
+    start_program(1, 0);
+    headless_script_joy(0, HOST_JPF_LEFT);
+    headless_script_joy(40, 0);   // a run that ignored the Esc would end only here
+    EXPECT_EQ(one_run(4), 1);
+    EXPECT_EQ(md.frames, 4);
+    EXPECT_EQ(md.pads, (std::vector<uint32_t>{INPUT_LEFT, INPUT_LEFT, INPUT_LEFT, INPUT_LEFT}));
+    CleanUp(nullptr);
+}
+
 // Picture size changes: the overlay is made again for a new width or a new height alone.
 TEST_F(RunTest, SizeChangeRecreatesTheOverlay)
 {
@@ -166,35 +178,62 @@ TEST_F(RunTest, OverlayLostAtSizeChangeFallsBackToTheOwnScreen)
     CleanUp(nullptr);
 }
 
-// The renderer's rows start at column 32 of 1024; the copy takes w x h from there, to the
-// top left corner of the display, last column and row included.
-TEST_F(RunTest, PictureIsCopiedWholeFromTheRenderersMargin)
+// The renderer's rows start at column 32 of 1024; the copy takes w x h from there to the top
+// left corner of the display, last column and row included. The program's own screen is
+// 320 x 240 and keeps the rest as cleared; an overlay is made at the picture's size. A later
+// run continues the machine without a reset, so no size change sets the display up again.
+struct picture_case {
+    const char* name;
+    int overlay, winplay;
+    int w, h;
+    int runs;
+};
+
+const picture_case picture_cases[] = {
+    {"screen_256x224", 0, 0, 256, 224, 1},       {"screen_320x224", 0, 0, 320, 224, 1},
+    {"screen_320x240", 0, 0, 320, 240, 1},       {"window_256x224", 1, 1, 256, 224, 1},
+    {"window_320x224", 1, 1, 320, 224, 1},       {"window_320x240", 1, 1, 320, 240, 1},
+    {"full_screen_320x240", 1, 0, 320, 240, 1},  {"screen_320x240_next_run", 0, 0, 320, 240, 2},
+    {"window_320x224_next_run", 1, 1, 320, 224, 2},
+};
+
+uint16_t frame_buffer_pixel(int x, int y)
 {
-    for (int mode = 0; mode < 2; mode++) {
-        SetUp();
-        start_program(mode, mode);
-        md.on_frame = [](int) {
-            bitmap.viewport.w = 256;
-            bitmap.viewport.old_w = 256;
-            bitmap.viewport.old_h = 224;
-            uint16_t* fb = reinterpret_cast<uint16_t*>(bitmap.data);
-            for (int y = 0; y < 512; y++)
-                for (int x = 0; x < 1024; x++) fb[y * 1024 + x] = static_cast<uint16_t>(y * 1024 + x);
-            return 1;
-        };
-        one_run(2);
-        const headless_picture& p = headless_last_picture();
-        int pw = mode ? 256 : 320;
-        ASSERT_EQ(p.width, pw);
-        for (int y : {0, 100, 223})
-            for (int x : {0, 128, 255}) EXPECT_EQ(p.pixels[y * pw + x], static_cast<uint16_t>(y * 1024 + x + 32));
-        if (!mode) {
-            EXPECT_EQ(p.pixels[0 * pw + 256], 0) << "beyond the picture stays cleared";
-            EXPECT_EQ(p.pixels[230 * pw + 10], 0) << "below 224 lines stays cleared";
-        }
-        CleanUp(nullptr);
-    }
+    return static_cast<uint16_t>((y * 1031 + x * 7) | 1);
 }
+
+class PictureCopy : public RunTest, public ::testing::WithParamInterface<picture_case> {};
+
+TEST_P(PictureCopy, ShowsTheWholePictureAndNothingElse)
+{
+    const picture_case c = GetParam();
+    start_program(c.overlay, c.winplay);
+    md.on_frame = [c](int) {
+        bitmap.viewport.w = c.w;
+        bitmap.viewport.h = c.h;
+        uint16_t* fb = reinterpret_cast<uint16_t*>(bitmap.data);
+        for (int y = 0; y < 512; y++)
+            for (int x = 0; x < 1024; x++) fb[y * 1024 + x] = frame_buffer_pixel(x, y);
+        return 1;
+    };
+    for (int r = 0; r < c.runs; r++) one_run(2);
+    const headless_picture& p = headless_last_picture();
+    ASSERT_EQ(p.kind, c.overlay ? "vlayer" : "screen");
+    ASSERT_EQ(p.width, c.overlay ? c.w : 320);
+    ASSERT_EQ(p.height, c.overlay ? c.h : 240);
+    int wrong = 0;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++) {
+            uint16_t want = x < c.w && y < c.h ? frame_buffer_pixel(x + 32, y) : 0;
+            uint16_t got = p.pixels[static_cast<size_t>(y) * p.width + x];
+            if (got != want && wrong++ < 4) ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << got << ", not " << want;
+        }
+    EXPECT_EQ(wrong, 0);
+    CleanUp(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureCopy, ::testing::ValuesIn(picture_cases),
+                         [](const ::testing::TestParamInfo<picture_case>& i) { return std::string(i.param.name); });
 
 // Each frame waits for the rest of 16,100 microseconds of its own time, borrowing a second
 // when it started just before a full second; a frame of 16,100 or more is not padded.
