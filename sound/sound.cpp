@@ -95,12 +95,15 @@ void audio_update(void) {
 }
 
 // ---------------------------------------------------------------------------------------
-// FM timers: one-shot counters in microseconds, advanced a line at a time.
+// FM timers: free-running counters in microseconds, advanced a line at a time. A timer
+// counts while its load bit in register 0x27 is set and reloads itself at every overflow,
+// as on the chip: sound drivers rewrite 0x27 every line or two to acknowledge timer A with
+// the load bits still set, and timer B must keep its tempo through those writes.
 
 struct fm_timer {
-    int32_t running;
+    int32_t running;      // the load bit
     int32_t flag_enable;
-    int32_t count_us;
+    int32_t count_us;     // time since the last overflow or start
     int32_t period_us;
     int32_t value;
 };
@@ -122,20 +125,32 @@ void sound_reset(void) {
     if (snd.enabled) YM2612ResetChip(0);
 }
 
+// A new value changes the period of a running count; the time already counted stays, so
+// a driver that reloads timer B's value at every tick keeps its tempo.
 static void set_timer_a(int32_t value) {
     timer[0].value = value;
     timer[0].period_us = fm_timera_tab[value];
 }
 
-// Register 0x27: start bits restart a count from 0, every write sets both running flags
-// and flag enables, bits 4 and 5 clear the flags.
+static void set_timer_b(int32_t value) {
+    timer[1].value = value;
+    timer[1].period_us = fm_timerb_tab[value];
+}
+
+// A load bit going from 0 to 1 starts a full period; one that stays set leaves the count
+// alone; a cleared one stops the timer.
+static void set_load(fm_timer* t, int load) {
+    if (load && !t->running) t->count_us = 0;
+    t->running = load;
+}
+
+// Register 0x27: bits 0-1 load timers A and B, bits 2-3 enable their flags, bits 4-5
+// clear the flags.
 static void timer_control(int data) {
-    timer[0].running = data & 1;
-    if (data & 1) timer[0].count_us = 0;
-    timer[1].running = (data >> 1) & 1;
-    if (data & 2) timer[1].count_us = 0;
-    timer[1].flag_enable = (data >> 3) & 1;
+    set_load(&timer[0], data & 1);
+    set_load(&timer[1], (data >> 1) & 1);
     timer[0].flag_enable = (data >> 2) & 1;
+    timer[1].flag_enable = (data >> 3) & 1;
     if (data & 0x10) fm_status &= (uint8_t)~1;
     if (data & 0x20) fm_status &= (uint8_t)~2;
 }
@@ -144,25 +159,23 @@ static void timer_write(int address, int data) {
     switch (address) {
     case 0x24: set_timer_a((data << 2) | (timer[0].value & 3)); break;
     case 0x25: set_timer_a((timer[0].value & 0x3FC) | (data & 3)); break;
-    case 0x26:
-        // The count starts at the period, so a running timer B overflows at the next line.
-        timer[1].value = data;
-        timer[1].period_us = fm_timerb_tab[data];
-        timer[1].count_us = timer[1].period_us;
-        break;
+    case 0x26: set_timer_b(data); break;
     case 0x27: timer_control(data); break;
     default: break;
     }
 }
 
+// An overflow reloads the period and keeps what the line counted beyond it, so the flags
+// come at the period's average rate. A period shortened below the count gives one
+// overflow, not one a line until the count has run down. A timer loaded before any value
+// was written has period 0 and overflows on every line.
 void fm_update_timers(void) {
     for (int i = 0; i < 2; i++) {
         fm_timer* t = &timer[i];
         if (!t->running) continue;
         t->count_us += LINE_US;
         if (t->count_us > t->period_us) {
-            t->count_us = 0;
-            t->running = 0;
+            t->count_us = t->period_us > 0 ? t->count_us % t->period_us : 0;
             if (t->flag_enable) fm_status |= (uint8_t)(1 << i);
         }
     }

@@ -59,7 +59,7 @@ uint8_t ram_byte(uint32_t address)
 }
 
 const uint32_t RUN1 = 0x52554E31, RUN2 = 0x52554E32, RUN3 = 0x52554E33,
-               RUN4 = 0x52554E34;
+               RUN4 = 0x52554E34, RUN5 = 0x52554E35;
 const uint32_t DONE = 0x444F4E45;
 
 TEST(MachineCarts, Z80WritesAMarkerThroughTheBankWindow)
@@ -122,6 +122,23 @@ TEST(MachineCarts, Z80TakesOneInterruptAFrame)
     EXPECT_EQ(lockups, 0);
     EXPECT_EQ(zram[0x1000], 60) << "Z80 interrupts in 60 frames";
     EXPECT_EQ(zirq, 0);
+}
+
+// Timer B keeps its period while the Z80 clears timer A's flag a line or two apart with the
+// load bits still set, as sound drivers do: 300 frames are 300 x 262 lines of 64 us, which
+// hold 304.5 periods of 16,520 us.
+TEST(MachineCarts, TimerBTicksWhileTheZ80AcknowledgesTimerA)
+{
+    boot(cart_path("sound_timers"));
+    int lockups = run_frames(330);
+    if (ram_long(0xFF0000) != RUN5)
+        GTEST_SKIP() << "the 68000 core does not run the test cartridge yet";
+    if (zram[0x1004] != 0x11)
+        GTEST_SKIP() << "the Z80 core does not run its program yet";
+    EXPECT_EQ(lockups, 0);
+    ASSERT_EQ(ram_long(0xFF0004), DONE) << "the 68000 never read the count back";
+    EXPECT_EQ(ram_byte(0xFF000A), 0x77) << "the Z80 did not count to the end";
+    EXPECT_EQ(m68k_read_memory_16(0xFF0008), 304u) << "timer B overflows in 300 frames";
 }
 
 // A lockup stops the frame at once and the machine until the front end resets it; the
