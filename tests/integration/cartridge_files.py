@@ -160,9 +160,24 @@ class XServer:
         return False
 
 
+def interrupt(p):
+    """Ctrl-C until the program ends: one that comes while the run is still starting, before
+    its input is cleared, is lost as a key pressed then would be."""
+    for _ in range(15):
+        p.send_signal(signal.SIGINT)
+        try:
+            p.wait(1)
+            return True
+        except subprocess.TimeoutExpired:
+            pass
+    p.kill()
+    p.wait()
+    return False
+
+
 def tralvin_verdict(tralvin, x, tmp, path, outcome, message):
     """None when tralvin did what the outcome says, else what it did. A run is ended with
-    SIGINT once its window shows."""
+    Ctrl-C once its window shows."""
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
     env.update({"DISPLAY": x.display, "SDL_VIDEODRIVER": "x11", "SDL_RENDER_DRIVER": "software",
@@ -182,14 +197,8 @@ def tralvin_verdict(tralvin, x, tmp, path, outcome, message):
             p.kill()
             p.wait()
             return "neither ended nor showed its window (it waits)"
-        if shown:
-            p.send_signal(signal.SIGINT)
-            try:
-                p.wait(15)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
-                return "SIGINT did not end the run"
+        if shown and not interrupt(p):
+            return "SIGINT did not end the run"
         out.seek(0)
         printed = out.read().decode(errors="replace")
     if outcome == REFUSED:
