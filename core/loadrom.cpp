@@ -1,5 +1,5 @@
-// Loads a cartridge image file into the cartridge memory. An image whose size has bit 9 set
-// (an odd number of 512-byte units) carries a copier's header and interleaved blocks.
+// Loads a cartridge image file into the cartridge memory. A copier's image is its 512-byte
+// header and whole 16 KB interleaved blocks; any other file is the plain ROM.
 #include "core/loadrom.h"
 
 #include <cstdio>
@@ -16,6 +16,9 @@ enum {
     HALF_BLOCK = BLOCK_SIZE / 2
 };
 
+// No more than the cartridge memory keeps, behind a copier's header, is ever read.
+static const uint64_t READ_LIMIT = sizeof cart_rom + HEADER_SIZE;
+
 static uint8_t block[BLOCK_SIZE];
 
 // Each block holds the odd-address bytes in its first half and the even-address bytes in
@@ -29,17 +32,28 @@ void deinterleave_block(uint8_t* src)
     }
 }
 
+// The copier's image is its 512-byte header and at least one whole 16 KB block. A plain ROM
+// that happens to have that size holds the console's name "SEGA" at 0x100, which in the
+// copier's image lies inside its header. Homebrew ROMs are often not padded to 1 KB, so no
+// other size means the copier's format.
+static bool is_interleaved(uint64_t file_size, const uint8_t* head)
+{
+    if (file_size < HEADER_SIZE + BLOCK_SIZE || (file_size - HEADER_SIZE) % BLOCK_SIZE != 0)
+        return false;
+    return std::memcmp(head + 0x100, "SEGA", 4) != 0;
+}
+
 int load_rom(const char* path)
 {
-    uint64_t size = 0;
-    uint8_t* buffer = load_archive(path, &size);
+    uint64_t file_size = 0;
+    uint8_t* buffer = load_archive(path, READ_LIMIT, &file_size);
     if (!buffer)
         return 0;
+    uint64_t size = file_size < READ_LIMIT ? file_size : READ_LIMIT;
     uint8_t* image = buffer;
-    if ((size / HEADER_SIZE) & 1) {
+    if (is_interleaved(file_size, buffer)) {
         size -= HEADER_SIZE;
         image += HEADER_SIZE;
-        // A trailing part shorter than a block is taken as it stands.
         for (uint64_t i = 0; i < size / BLOCK_SIZE; i++)
             deinterleave_block(image + i * BLOCK_SIZE);
     }

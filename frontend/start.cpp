@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/loadrom.h"
@@ -107,9 +108,17 @@ void CleanUp(const char* message)
     host_break_remove();
 }
 
+// A cartridge is a regular file that this user may read. Neither access nor stat opens the
+// file, so a named pipe or a device is turned away here without waiting on it.
+static int cartridge_accessible(const char* path)
+{
+    struct stat st;
+    return access(path, R_OK) == 0 && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 static void load_command_line_rom(const char* path)
 {
-    if (access(path, F_OK) != 0) {
+    if (!cartridge_accessible(path)) {
         std::printf("The file could not be accessed!\n");
         project1.rom_loaded = 0;
     } else if (!load_rom(path)) {
@@ -148,6 +157,9 @@ int tralvin_main(int argc, char** argv)
         project1.rom_path = argv[1];
         StartPCE_Func();
     }
+    // A cartridge that could not be loaded, at the start or when the run read it again, is a
+    // failure for whoever started the program.
+    status = project1.rom_loaded == 1 ? 0 : 1;
     CleanUp(nullptr);
-    return 0;
+    return status;
 }

@@ -32,7 +32,8 @@ extern rtg_pixmap* rtgbitmap[2];
 int InitSystem(void);
 // Prints the message if given and releases everything that was acquired.
 void CleanUp(const char* message);
-// The whole program; the result is the exit status.
+// The whole program; the result is the exit status: 1 when the display cannot be opened or
+// the cartridge cannot be read or loaded, else 0.
 int tralvin_main(int argc, char** argv);
 
 // Back to the program-start state of every front-end record (tests run several programs).

@@ -1,42 +1,74 @@
-// The command line: which words start which display, the messages for a cartridge that
-// cannot be had, the usage line without arguments, and the missing display.
+// The command line: which words start which display, the messages and the exit status for
+// a cartridge that cannot be had, the usage line without arguments, and the missing display.
+#include <ostream>
+#include <sys/stat.h>
+
 #include "tests/frontend/frontend_test_util.h"
 
 namespace {
 
 enum display_kind { NO_RUN, OWN_SCREEN, FULL_SCREEN_OVERLAY, WINDOW_PLAY };
 
+const char* const NOT_ACCESSED = "The file could not be accessed!\n";
+const char* const CORRUPTED = "The file selected seems to be corrupted!\n";
+
 struct command_case {
     const char* name;
-    std::vector<std::string> args;   // "CART" stands for an existing cartridge file
+    // "CART" stands for an existing cartridge file, "DIR" for a directory, "FIFO" for a
+    // named pipe without a writer.
+    std::vector<std::string> args;
     int load_result;
     const char* printed;
     display_kind display;
+    int status;
 };
 
 const command_case command_cases[] = {
-    {"path_only", {"CART"}, 1, "", OWN_SCREEN},
-    {"overlay", {"CART", "-overlay"}, 1, "", FULL_SCREEN_OVERLAY},
-    {"winplay_alone", {"CART", "-winplay"}, 1, "", WINDOW_PLAY},
-    {"winplay_in_capitals", {"CART", "-WINPLAY"}, 1, "", WINDOW_PLAY},
-    {"overlay_after_winplay", {"CART", "-winplay", "-overlay"}, 1, "", WINDOW_PLAY},
-    {"overlay_mixed_case", {"CART", "-OverLay"}, 1, "", FULL_SCREEN_OVERLAY},
-    {"unknown_words", {"CART", "-fast", "winplay", "--overlay"}, 1, "", OWN_SCREEN},
-    {"launcher_switch", {"CART", "-velmora"}, 1, "", OWN_SCREEN},
-    {"inaccessible_path", {"/nonexistent/dir/game.bin", "-winplay"}, 1, "The file could not be accessed!\n", NO_RUN},
-    {"file_does_not_load", {"CART", "-winplay"}, 0, "The file selected seems to be corrupted!\n", NO_RUN},
+    {"path_only", {"CART"}, 1, "", OWN_SCREEN, 0},
+    {"overlay", {"CART", "-overlay"}, 1, "", FULL_SCREEN_OVERLAY, 0},
+    {"winplay_alone", {"CART", "-winplay"}, 1, "", WINDOW_PLAY, 0},
+    {"winplay_in_capitals", {"CART", "-WINPLAY"}, 1, "", WINDOW_PLAY, 0},
+    {"overlay_after_winplay", {"CART", "-winplay", "-overlay"}, 1, "", WINDOW_PLAY, 0},
+    {"overlay_mixed_case", {"CART", "-OverLay"}, 1, "", FULL_SCREEN_OVERLAY, 0},
+    {"unknown_words", {"CART", "-fast", "winplay", "--overlay"}, 1, "", OWN_SCREEN, 0},
+    {"launcher_switch", {"CART", "-velmora"}, 1, "", OWN_SCREEN, 0},
+    {"inaccessible_path", {"/nonexistent/dir/game.bin", "-winplay"}, 1, NOT_ACCESSED, NO_RUN, 1},
+    {"directory", {"DIR", "-winplay"}, 1, NOT_ACCESSED, NO_RUN, 1},
+    {"named_pipe", {"FIFO", "-winplay"}, 1, NOT_ACCESSED, NO_RUN, 1},
+    {"file_does_not_load", {"CART", "-winplay"}, 0, CORRUPTED, NO_RUN, 1},
 };
 
-class CommandLine : public FrontendTest, public ::testing::WithParamInterface<command_case> {};
+void PrintTo(const command_case& c, std::ostream* os) { *os << c.name; }
+
+class CommandLine : public FrontendTest, public ::testing::WithParamInterface<command_case> {
+protected:
+    std::string fifo;
+
+    void TearDown() override
+    {
+        if (!fifo.empty()) std::remove(fifo.c_str());
+        FrontendTest::TearDown();
+    }
+
+    std::string stand_in(const std::string& word)
+    {
+        if (word == "CART") return cart;
+        if (word == "DIR") return ::testing::TempDir();
+        if (word != "FIFO") return word;
+        fifo = cart + ".fifo";
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        return fifo;
+    }
+};
 
 TEST_P(CommandLine, StartsTheDisplayTheWordsAskFor)
 {
     const command_case& c = GetParam();
     md.load_result = c.load_result;
     std::vector<std::string> args;
-    for (const std::string& a : c.args) args.push_back(a == "CART" ? cart : a);
+    for (const std::string& a : c.args) args.push_back(stand_in(a));
     std::string printed;
-    EXPECT_EQ(run_program(args, &printed), 0);
+    EXPECT_EQ(run_program(args, &printed), c.status);
     EXPECT_EQ(printed, c.printed);
     bool ran = md.frames > 0;
     EXPECT_EQ(ran, c.display != NO_RUN);

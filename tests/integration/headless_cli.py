@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The headless runner's command line and its robustness: bad options and bad cartridges exit
-2 with one line on stderr; cartridges full of garbage run to the end and print the summary."""
+"""The headless runner's command line and its robustness: bad options exit 2 with the usage;
+cartridges full of garbage run to the end and print the summary. Bad cartridge files are
+cartridge_files.py's."""
 import os
 import random
 import re
@@ -27,8 +28,6 @@ def main():
             failures.append(what)
 
     with tempfile.TemporaryDirectory() as tmp:
-        empty = os.path.join(tmp, "empty.bin")
-        open(empty, "wb").close()
         good = os.path.join(tmp, "zeros.bin")
         with open(good, "wb") as f:
             f.write(bytes(4096))
@@ -42,20 +41,6 @@ def main():
                            ((good, good), "two cartridges")]:
             r = run(runner, *args)
             expect(r.returncode == 2 and "usage" in r.stderr, f"usage and exit 2 for {what}")
-
-        bad = [(os.path.join(tmp, "missing.bin"), "a missing file"),
-               (empty, "an empty file"),
-               (tmp, "a directory")]
-        if os.geteuid() != 0:  # root reads a file whatever its mode
-            locked = os.path.join(tmp, "locked.bin")
-            with open(locked, "wb") as f:
-                f.write(bytes(1024))
-            os.chmod(locked, 0)
-            bad.append((locked, "an unreadable file"))
-        for path, what in bad:
-            r = run(runner, path)
-            lines = r.stderr.strip().splitlines()
-            expect(r.returncode == 2 and len(lines) == 1, f"one error line and exit 2 for {what}")
 
         # Garbage of every kind runs to the end; lockups are reset, never a crash.
         rng = random.Random(1234)
