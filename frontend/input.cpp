@@ -9,6 +9,7 @@
 #include "core/io.h"
 #include "frontend/audio.h"
 #include "frontend/run.h"
+#include "frontend/screenshot.h"
 #include "frontend/start.h"
 
 input_host_state ginput;
@@ -96,9 +97,10 @@ static void raw_key(input_host_state* gi, uint32_t code)
     case RAWKEY_EQUALS | HOST_KEY_RELEASE:
     case RAWKEY_KP_PLUS | HOST_KEY_RELEASE: size_key(5); break;
     case RAWKEY_HELP | HOST_KEY_RELEASE:
-        // Screenshots are not part of this program yet: Help only restarts the sound.
+        // The sound stops while the file is written and starts afresh at the next frame.
         Clear_Audio();
         sndstart = 0;
+        SaveScreenshot(project1.rom_path.c_str());
         break;
     case RAWKEY_ESC: done = 1; break;
     default: break;

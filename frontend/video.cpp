@@ -129,14 +129,16 @@ static void blit_copy_rows(const blit_job& j)
                     static_cast<size_t>(j.w) * 2);
 }
 
-// Little-endian RGB565 to three bytes of red, green, blue.
-static void blit_rgb24(const blit_job& j)
+// RGB565 (low byte first, or high byte first for RGB16) to three bytes of red, green, blue;
+// the low bits that RGB565 lacks stay 0.
+static void blit_rgb24(const blit_job& j, int high_first)
 {
+    int lo = high_first ? 1 : 0, hi = 1 - lo;
     for (int r = 0; r < j.h; r++) {
         const uint8_t* s = j.src + static_cast<size_t>(r) * j.src_pitch;
         uint8_t* d = j.dst + static_cast<size_t>(r) * j.dst_pitch;
         for (int c = 0; c < j.w; c++) {
-            unsigned v = s[2 * c] | s[2 * c + 1] << 8;
+            unsigned v = s[2 * c + lo] | s[2 * c + hi] << 8;
             d[3 * c] = static_cast<uint8_t>((v >> 8) & 0xF8);
             d[3 * c + 1] = static_cast<uint8_t>((v >> 3) & 0xFC);
             d[3 * c + 2] = static_cast<uint8_t>((v << 3) & 0xF8);
@@ -192,7 +194,8 @@ void RTG_PixBlit(const rtg_pixmap* source, uint8_t* dest, int dest_width, int de
     }
     if (w <= 0 || h <= 0) return;
     int bpp = source->bytes_per_pixel;
-    bool to_rgb24 = source->format == RTG_RGB16PC && source->convert == 1 && mode == 6;
+    bool rgb565 = source->format == RTG_RGB16PC || source->format == RTG_RGB16;
+    bool to_rgb24 = rgb565 && source->convert == 1 && mode == 6;
     int dbpp = to_rgb24 ? 3 : source->format == RTG_LUT8 ? 1 : 2;
     blit_job j;
     j.src_pitch = source->width * bpp;
@@ -204,12 +207,13 @@ void RTG_PixBlit(const rtg_pixmap* source, uint8_t* dest, int dest_width, int de
     switch (source->format) {
     case RTG_RGB16PC:
         if (source->convert == 0) blit_copy_rows(j);
-        else if (mode == 6) blit_rgb24(j);
+        else if (mode == 6) blit_rgb24(j, 0);
         else if (mode == 0) blit_keyed(j);
         // Blend modes 1-5 (alpha mixes, scaled copy, fill) have no user in this program.
         break;
     case RTG_RGB16:
         if (source->convert == 0) blit_swap16(j);
+        else if (mode == 6) blit_rgb24(j, 1);
         break;
     case RTG_LUT8: blit_lut8(j); break;
     default: std::printf("%s\n", format_name(source->format)); break;

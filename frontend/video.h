@@ -26,7 +26,7 @@ struct rtg_pixmap {
     int clip;              // 1: the destination is cut to the clip limits
     uint8_t* pixels;
     uint8_t* alpha;
-    int blend_mode;        // 0 none, 6 RGB16PC to RGB24
+    int blend_mode;        // 0 none, 6 RGB16PC or RGB16 to RGB24 (screenshots)
     int blend_params[3];
 };
 

@@ -1,7 +1,8 @@
 // The program for real: tralvin under Xvfb with SDL's X11 video driver and disk audio
 // driver, in each display mode. The window must show the cartridge's picture (read back
 // with xwd), the audio file must hold sound, key events sent through XTest must move the
-// player sprite, and Esc (or Ctrl-C) must end the program with status 0.
+// player sprite, F12 must write the screenshot, and Esc (or Ctrl-C) must end the program
+// with status 0.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -22,6 +23,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/frontend/jpeg_read.h"
 
 extern char** environ;
 
@@ -88,10 +91,11 @@ struct child {
     bool running() { return pid > 0 && !wait_for(0ms); }
 };
 
-// Starts argv with the environment less variables named in drop, plus add; stdout and
-// stderr go to the files given.
+// Starts argv with the environment less variables named in drop, plus add, in the current
+// directory cwd (empty: the test's own); stdout and stderr go to the files given.
 child spawn(const std::vector<std::string>& argv, const std::vector<std::string>& drop,
-            const std::vector<std::string>& add, const std::string& out_file, const std::string& err_file)
+            const std::vector<std::string>& add, const std::string& out_file, const std::string& err_file,
+            const std::string& cwd = "")
 {
     // Names that add sets are dropped from the inherited environment too.
     std::vector<std::string> names = drop;
@@ -117,6 +121,7 @@ child spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         dup2(err, 2);
         int null_in = open("/dev/null", O_RDONLY);
         dup2(null_in, 0);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         execve(cargv[0], cargv.data(), cenv.data());
         _exit(127);
     }
@@ -300,7 +305,8 @@ protected:
         if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
     }
 
-    child start(const std::vector<std::string>& switches, const std::vector<std::string>& extra_env = {})
+    child start(const std::vector<std::string>& switches, const std::vector<std::string>& extra_env = {},
+                const std::string& cwd = "")
     {
         std::vector<std::string> argv = {TRALVIN_PROGRAM, TRALVIN_REAL_CART};
         argv.insert(argv.end(), switches.begin(), switches.end());
@@ -314,7 +320,7 @@ protected:
         env.push_back("DISPLAY=" + display_name);
         env.push_back("SDL_DISKAUDIOFILE=" + dir + "/audio.raw");
         return spawn(argv, {"DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_RENDER_DRIVER"},
-                     env, dir + "/out.txt", dir + "/err.txt");
+                     env, dir + "/out.txt", dir + "/err.txt", cwd);
     }
 
     // The topmost mapped window on the root: the program's.
@@ -489,6 +495,54 @@ TEST_F(RealRun, CtrlCEndsTheRunAsEscDoes)
     ASSERT_TRUE(c.wait_for(15000ms)) << "Ctrl-C did not end the program";
     ASSERT_TRUE(WIFEXITED(c.status));
     EXPECT_EQ(WEXITSTATUS(c.status), 0);
+}
+
+// An RGB pixel within JPEG error of an RGB565 colour.
+bool near(const uint8_t* rgb, uint16_t c565)
+{
+    int want[3] = {c565 >> 8 & 0xF8, c565 >> 3 & 0xFC, c565 << 3 & 0xF8};
+    for (int k = 0; k < 3; k++)
+        if (std::abs(rgb[k] - want[k]) > 12) return false;
+    return true;
+}
+
+long count_near(const decoded_jpeg& j, uint16_t c565)
+{
+    long n = 0;
+    for (int y = 0; y < j.height; y++)
+        for (int x = 0; x < j.width; x++) n += near(j.at(x, y), c565);
+    return n;
+}
+
+// F12 (Help) in the program's own current directory with a screenshots folder: the file
+// named after the cartridge appears, and it is the cartridge's picture at its own size.
+TEST_F(RealRun, F12WritesTheScreenshot)
+{
+    ASSERT_EQ(mkdir((dir + "/screenshots").c_str(), 0755), 0);
+    child c = start({"-winplay"}, {}, dir);
+    Window w = 0;
+    picture p;
+    if (!wait_for_picture(c, &w, &p)) {
+        c.kill_now();
+        GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+    }
+    focus(w);
+    tap(XK_F12);
+    std::string cart = TRALVIN_REAL_CART;
+    std::string shot = dir + "/screenshots/" + cart.substr(cart.rfind('/') + 1) + ".jpg";
+    decoded_jpeg j;
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!read_jpeg(shot, &j) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100ms);
+    ASSERT_GT(j.width, 0) << "no screenshot at " << shot << "; stderr: " << read_file(dir + "/err.txt");
+    EXPECT_TRUE(j.width == 256 || j.width == 320) << j.width;
+    EXPECT_TRUE(j.height == 224 || j.height == 240) << j.height;
+    EXPECT_GT(count_near(j, colours.player), 20);
+    EXPECT_GT(count_near(j, colours.scenery), 20);
+    ASSERT_TRUE(c.running()) << "the run goes on after the shot";
+    tap(XK_Escape);
+    ASSERT_TRUE(c.wait_for(15000ms));
+    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0);
+    EXPECT_EQ(read_file(dir + "/err.txt").find("can't"), std::string::npos);
 }
 
 // No sound device: one warning, and the run goes on (the sprite still moves with time).
