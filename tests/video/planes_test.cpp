@@ -120,7 +120,7 @@ TEST(VdpPlanes, WindowEdgeOverFinelyScrolledPlaneA)
 // line & 7 (the first eight repeat down the screen), mode 2 the first line of the line's cell
 // row, mode 3 its own. Both planes hold irregular cells, so any other pair shifts the line.
 
-constexpr unsigned P_GRAD = 1, P_GLYPH = 2, P_DOTS = 3;
+// Patterns 1-3, indexed by pattern number.
 const char* const grad_rows[8] = {"12345678", "23456781", "34567812", "45678123",
                                   "56781234", "67812345", "78123456", "81234567"};
 const char* const glyph_rows[8] = {"33333300", "33000000", "33000000", "33333000",
