@@ -390,6 +390,14 @@ struct plane_span {
     int first, last;
 };
 
+// A fine scroll shifts the span's columns right, so the column before the span's first one
+// shows its last fine pixels in front of it: at the screen's left edge, or right of a window
+// on the left (its other pixels land under the window, which is drawn afterwards).
+static inline uint8_t* partial_column_dst(uint8_t* buf, const plane_span& s)
+{
+    return buf + 16 + s.fine + 16 * s.first;
+}
+
 static bool plane_setup(int p, int line, plane_span* s)
 {
     uint16_t hs_a, hs_b;
@@ -422,14 +430,14 @@ void render_ntx(int p, int line, uint8_t* buf)
     unsigned row_addr = cell_row_addr(s.base, y);
     unsigned row = y & 7;
     if (s.fine)
-        draw_column(buf + 16 + s.fine, row_addr + 4 * ((s.c - 1) & s.m), row);
+        draw_column(partial_column_dst(buf, s), row_addr + 4 * ((s.c - 1) & s.m), row);
     uint8_t* dst = buf + 32 + s.fine + 16 * s.first;
     for (int k = s.first; k < s.last; k++, dst += 16)
         draw_column(dst, row_addr + 4 * ((s.c + k - s.first) & s.m), row);
 }
 
-// Each two-cell column has its own vertical scroll; the partial column at the left edge has
-// none at all.
+// Each two-cell column has its own vertical scroll; the partial column in front of the span
+// has none at all.
 void render_ntx_vs(int p, int line, uint8_t* buf)
 {
     plane_span s;
@@ -437,7 +445,8 @@ void render_ntx_vs(int p, int line, uint8_t* buf)
         return;
     if (s.fine) {
         unsigned y = line & playfield_row_mask;
-        draw_column(buf + 16 + s.fine, cell_row_addr(s.base, y) + 4 * ((s.c - 1) & s.m), y & 7);
+        unsigned a = cell_row_addr(s.base, y) + 4 * ((s.c - 1) & s.m);
+        draw_column(partial_column_dst(buf, s), a, y & 7);
     }
     uint8_t* dst = buf + 32 + s.fine + 16 * s.first;
     for (int k = s.first; k < s.last; k++, dst += 16) {
@@ -457,7 +466,7 @@ void render_ntx_im2(int p, int line, uint8_t* buf)
     unsigned row_addr = cell_row_addr(s.base, y);
     unsigned row = (y & 7) * 2 + odd_frame();
     if (s.fine)
-        draw_column_im2(buf + 16 + s.fine, row_addr + 4 * ((s.c - 1) & s.m), row);
+        draw_column_im2(partial_column_dst(buf, s), row_addr + 4 * ((s.c - 1) & s.m), row);
     uint8_t* dst = buf + 32 + s.fine + 16 * s.first;
     for (int k = s.first; k < s.last; k++, dst += 16)
         draw_column_im2(dst, row_addr + 4 * ((s.c + k - s.first) & s.m), row);
