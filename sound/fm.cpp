@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-// ---------------------------------------------------------------------------------------
-// Tables
+// ---- Tables ----
 
 int* TL_TABLE = nullptr;
 int SIN_TABLE[2048];
@@ -17,9 +16,9 @@ ym2612_chip* FM2612 = nullptr;
 int YM2612NumChips = 0;
 
 enum {
-    TL_HALF = 6230,       // entries per sign in TL_TABLE
-    TL_AUDIBLE = 3328,    // 78 dB: levels from here on are 0
-    ATT_LIMIT = 2900,     // quieter operators are skipped (about 68 dB)
+    TL_HALF = 6230,     // entries per sign in TL_TABLE
+    TL_AUDIBLE = 3328,  // 78 dB: levels from here on are 0
+    ATT_LIMIT = 2900,   // quieter operators are skipped (about 68 dB)
     ENV_ATTACK_END = 0x10000000,
     ENV_SILENT = 0x1FFFFFFF,
     ENV_HELD_END = 0x20000000,
@@ -27,13 +26,10 @@ enum {
 
 // Detune in frequency-step units at freqbase 1 / 8, per detune 0-3 and key code.
 static const uint8_t OPN_DTTABLE[4][32] = {
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2,
-     2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 8, 8},
-    {1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5,
-     5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 16, 16, 16},
-    {2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7,
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 8, 8},
+    {1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 16, 16, 16},
+    {2, 2, 2, 2,  2,  3,  3,  3,  4,  4,  4,  5,  5,  6,  6,  7,
      8, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 22, 22, 22, 22},
 };
 
@@ -42,9 +38,8 @@ static const uint8_t OPN_FKTABLE[16] = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3
 
 // Sustain levels as envelope counter values: 3 dB steps, 93 dB for the last.
 static const uint32_t SL_TABLE[16] = {
-    0x10000000, 0x10800000, 0x11000000, 0x11800000, 0x12000000, 0x12800000,
-    0x13000000, 0x13800000, 0x14000000, 0x14800000, 0x15000000, 0x15800000,
-    0x16000000, 0x16800000, 0x17000000, 0x1F800000,
+    0x10000000, 0x10800000, 0x11000000, 0x11800000, 0x12000000, 0x12800000, 0x13000000, 0x13800000,
+    0x14000000, 0x14800000, 0x15000000, 0x15800000, 0x16000000, 0x16800000, 0x17000000, 0x1F800000,
 };
 
 static const uint32_t MUL_TABLE[16] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
@@ -61,9 +56,9 @@ static const double freq_table[8] = {
 static const uint32_t amd_table[4] = {0, 59, 251, 503};
 static const double pmd_table[8] = {0, 3.4, 6.7, 10, 14, 20, 40, 80};
 
-// ---------------------------------------------------------------------------------------
-// Render copy: the state of the chip being rendered, and the accumulators that the routing
-// pointers of every channel address.
+// ---- Render copy ----
+// The state of the chip being rendered, and the accumulators that the routing pointers of
+// every channel address.
 
 static ym2612_chip* cur_chip = nullptr;
 static fm_channel* cch[6];
@@ -77,13 +72,12 @@ static int32_t out_ch[4];
 static int32_t pg_in1, pg_in2, pg_in3, pg_in4;
 
 // The accumulators wrap as 32-bit two's complement.
-static inline void acc_add(int32_t* acc, int32_t v) {
-    *acc = (int32_t)((uint32_t)*acc + (uint32_t)v);
-}
+static inline void acc_add(int32_t* acc, int32_t v) { *acc = (int32_t)((uint32_t)*acc + (uint32_t)v); }
 
 // Levels, sine and envelope curve in double precision: single precision gets hundreds of
 // level entries one off.
-static int FMInitTable(void) {
+static int FMInitTable(void)
+{
     TL_TABLE = (int*)std::malloc(sizeof(int) * 2 * TL_HALF);
     if (!TL_TABLE) return 0;
     for (int t = 0; t < TL_HALF; t++) {
@@ -106,7 +100,8 @@ static int FMInitTable(void) {
     return 1;
 }
 
-static void init_timetables(fm_state* st, const uint8_t dttable[4][32], int ar_div, int dr_div) {
+static void init_timetables(fm_state* st, const uint8_t dttable[4][32], int ar_div, int dr_div)
+{
     for (int d = 0; d < 4; d++) {
         for (int k = 0; k < 32; k++) {
             double v = dttable[d][k] * st->freqbase * 8;
@@ -128,7 +123,8 @@ static void init_timetables(fm_state* st, const uint8_t dttable[4][32], int ar_d
     }
 }
 
-static void OPNSetPris(ym2612_chip* chip, int pres, int timer_pres) {
+static void OPNSetPris(ym2612_chip* chip, int pres, int timer_pres)
+{
     fm_state* st = &chip->st;
     st->freqbase = st->rate ? (double)st->clock / st->rate / pres : 0;
     st->timer_base = 1.0 / ((double)st->clock / timer_pres);
@@ -137,30 +133,34 @@ static void OPNSetPris(ym2612_chip* chip, int pres, int timer_pres) {
     for (int i = 0; i < 8; i++) chip->lfo_freq[i] = (uint32_t)(freq_table[i] * st->freqbase);
 }
 
-// ---------------------------------------------------------------------------------------
-// Interrupt line and the chip's own timers (kept in step with the registers; the machine's
-// timer model is the one of the sound port glue).
+// ---- Interrupt line and the chip's own timers ----
+// Kept in step with the registers; the machine's timer model is the one of the sound port glue.
 
-static void set_irq(fm_state* st, int line) {
+static void set_irq(fm_state* st, int line)
+{
     st->irq = (uint8_t)line;
     if (st->irq_handler) st->irq_handler(st->index, line);
 }
 
-static void status_set(fm_state* st, int bits) {
+static void status_set(fm_state* st, int bits)
+{
     st->chip_status |= (uint8_t)bits;
     if (!st->irq && (st->chip_status & st->irq_status_mask)) set_irq(st, 1);
 }
 
-static void status_reset(fm_state* st, int bits) {
+static void status_reset(fm_state* st, int bits)
+{
     st->chip_status &= (uint8_t)~bits;
     if (st->irq && !(st->chip_status & st->irq_status_mask)) set_irq(st, 0);
 }
 
-static void timer_callback(fm_state* st, int timer, int count) {
+static void timer_callback(fm_state* st, int timer, int count)
+{
     if (st->timer_handler) st->timer_handler(st->index, timer, count, st->timer_base);
 }
 
-static void set_timers(fm_state* st, uint32_t v) {
+static void set_timers(fm_state* st, uint32_t v)
+{
     st->mode = v;
     if (v & 0x20) status_reset(st, 2);
     if (v & 0x10) status_reset(st, 1);
@@ -184,17 +184,18 @@ static void set_timers(fm_state* st, uint32_t v) {
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// Envelope phases
+// ---- Envelope phases ----
 
-void FM_EG_AR(fm_slot* s) {
+void FM_EG_AR(fm_slot* s)
+{
     s->eg_phase = FM_EG_DR;
     s->env_step = s->decay_step;
     s->env = ENV_ATTACK_END;
     s->env_end = s->sl;
 }
 
-void FM_EG_DR(fm_slot* s) {
+void FM_EG_DR(fm_slot* s)
+{
     s->eg_phase = FM_EG_SR;
     s->env_step = s->sustain_step;
     s->env = s->sl;
@@ -202,7 +203,8 @@ void FM_EG_DR(fm_slot* s) {
 }
 
 // Sustain and release both end held silent until the next key event or rate write.
-static void eg_hold_silent(fm_slot* s) {
+static void eg_hold_silent(fm_slot* s)
+{
     s->env = ENV_SILENT;
     s->env_end = ENV_HELD_END;
     s->env_step = 0;
@@ -213,7 +215,8 @@ void FM_EG_SR(fm_slot* s) { eg_hold_silent(s); }
 void FM_EG_Release(fm_slot* s) { eg_hold_silent(s); }
 
 // A key-on restarts only a released operator: no retrigger in attack, decay or sustain.
-static void key_on(fm_slot* s) {
+static void key_on(fm_slot* s)
+{
     if (s->eg_phase != FM_EG_Release) return;
     s->env = 0;
     s->eg_phase = FM_EG_AR;
@@ -223,7 +226,8 @@ static void key_on(fm_slot* s) {
 }
 
 // A key-off during attack moves to the same attenuation on the decay curve before release.
-static void key_off(fm_slot* s) {
+static void key_off(fm_slot* s)
+{
     if (s->eg_phase == FM_EG_Release) return;
     if (s->env < ENV_ATTACK_END) s->env = (ENV_CURVE[s->env >> 16] << 16) + ENV_ATTACK_END;
     s->eg_phase = FM_EG_Release;
@@ -231,25 +235,58 @@ static void key_off(fm_slot* s) {
     s->env_step = s->release_step;
 }
 
-// ---------------------------------------------------------------------------------------
-// Routing and channel reset
+// ---- Routing and channel reset ----
 
-static void setup_connection(fm_channel* ch) {
+static void setup_connection(fm_channel* ch)
+{
     int32_t* carrier = &out_ch[ch->pan];
     switch (ch->algo) {
-    case 0: ch->connect1 = &pg_in2; ch->connect2 = &pg_in3; ch->connect3 = &pg_in4; break;
-    case 1: ch->connect1 = &pg_in3; ch->connect2 = &pg_in3; ch->connect3 = &pg_in4; break;
-    case 2: ch->connect1 = &pg_in4; ch->connect2 = &pg_in3; ch->connect3 = &pg_in4; break;
-    case 3: ch->connect1 = &pg_in2; ch->connect2 = &pg_in4; ch->connect3 = &pg_in4; break;
-    case 4: ch->connect1 = &pg_in2; ch->connect2 = carrier; ch->connect3 = &pg_in4; break;
-    case 5: ch->connect1 = nullptr; ch->connect2 = carrier; ch->connect3 = carrier; break;
-    case 6: ch->connect1 = &pg_in2; ch->connect2 = carrier; ch->connect3 = carrier; break;
-    default: ch->connect1 = carrier; ch->connect2 = carrier; ch->connect3 = carrier; break;
+    case 0:
+        ch->connect1 = &pg_in2;
+        ch->connect2 = &pg_in3;
+        ch->connect3 = &pg_in4;
+        break;
+    case 1:
+        ch->connect1 = &pg_in3;
+        ch->connect2 = &pg_in3;
+        ch->connect3 = &pg_in4;
+        break;
+    case 2:
+        ch->connect1 = &pg_in4;
+        ch->connect2 = &pg_in3;
+        ch->connect3 = &pg_in4;
+        break;
+    case 3:
+        ch->connect1 = &pg_in2;
+        ch->connect2 = &pg_in4;
+        ch->connect3 = &pg_in4;
+        break;
+    case 4:
+        ch->connect1 = &pg_in2;
+        ch->connect2 = carrier;
+        ch->connect3 = &pg_in4;
+        break;
+    case 5:
+        ch->connect1 = nullptr;
+        ch->connect2 = carrier;
+        ch->connect3 = carrier;
+        break;
+    case 6:
+        ch->connect1 = &pg_in2;
+        ch->connect2 = carrier;
+        ch->connect3 = carrier;
+        break;
+    default:
+        ch->connect1 = carrier;
+        ch->connect2 = carrier;
+        ch->connect3 = carrier;
+        break;
     }
     ch->connect4 = carrier;
 }
 
-static void reset_channel(fm_state* st, fm_channel* ch, int count) {
+static void reset_channel(fm_state* st, fm_channel* ch, int count)
+{
     st->mode = 0;
     st->chip_status = 0;
     if (st->irq) set_irq(st, 0);
@@ -270,10 +307,10 @@ static void reset_channel(fm_state* st, fm_channel* ch, int count) {
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// Register writes
+// ---- Register writes ----
 
-static void OPNWriteMode(ym2612_chip* chip, int r, int v) {
+static void OPNWriteMode(ym2612_chip* chip, int r, int v)
+{
     fm_state* st = &chip->st;
     switch (r) {
     case 0x22:
@@ -295,7 +332,8 @@ static void OPNWriteMode(ym2612_chip* chip, int r, int v) {
         static const int slot_of_bit[4] = {0, 2, 1, 3};
         for (int b = 0; b < 4; b++) {
             fm_slot* s = &ch->slot[slot_of_bit[b]];
-            if (v & (0x10 << b)) key_on(s); else key_off(s);
+            if (v & (0x10 << b)) key_on(s);
+            else key_off(s);
         }
         break;
     }
@@ -304,18 +342,18 @@ static void OPNWriteMode(ym2612_chip* chip, int r, int v) {
 }
 
 // Frequency low byte: block and number give the key code and the frequency step.
-static void set_freq(ym2612_chip* chip, uint8_t fn_h, int v, uint8_t* kcode, uint32_t* fc) {
+static void set_freq(ym2612_chip* chip, uint8_t fn_h, int v, uint8_t* kcode, uint32_t* fc)
+{
     int fn = ((fn_h & 7) << 8) + v;
     int block = fn_h >> 3;
     *kcode = (uint8_t)((block << 2) | OPN_FKTABLE[fn >> 7]);
     *fc = chip->fn_table[fn] >> (7 - block);
 }
 
-static const int* rate_row(const int* table, int rate) {
-    return rate ? table + 2 * rate : RATE_0;
-}
+static const int* rate_row(const int* table, int rate) { return rate ? table + 2 * rate : RATE_0; }
 
-static void write_slot_reg(ym2612_chip* chip, fm_channel* ch, fm_slot* s, int r, int v) {
+static void write_slot_reg(ym2612_chip* chip, fm_channel* ch, fm_slot* s, int r, int v)
+{
     fm_state* st = &chip->st;
     switch (r & 0xF0) {
     case 0x30:
@@ -355,14 +393,13 @@ static void write_slot_reg(ym2612_chip* chip, fm_channel* ch, fm_slot* s, int r,
         s->release_step = s->rr[s->ksr];
         if (s->eg_phase == FM_EG_Release) s->env_step = s->release_step;
         break;
-    case 0x90:
-        s->ssg_eg = (uint8_t)(v & 0x0F);
-        break;
+    case 0x90: s->ssg_eg = (uint8_t)(v & 0x0F); break;
     default: break;
     }
 }
 
-static void write_freq_reg(ym2612_chip* chip, fm_channel* ch, int r, int v) {
+static void write_freq_reg(ym2612_chip* chip, fm_channel* ch, int r, int v)
+{
     int i = r & 3;
     bool part1 = r >= 0x100;
     switch ((r >> 2) & 3) {
@@ -370,9 +407,7 @@ static void write_freq_reg(ym2612_chip* chip, fm_channel* ch, int r, int v) {
         set_freq(chip, ch->fn_h, v, &ch->kcode, &ch->fc);
         ch->slot[0].phase_step = 0xFFFFFFFF;
         break;
-    case 1:
-        ch->fn_h = (uint8_t)(v & 0x3F);
-        break;
+    case 1: ch->fn_h = (uint8_t)(v & 0x3F); break;
     case 2:
         if (part1) break;
         set_freq(chip, chip->sl3.fn_h[i], v, &chip->sl3.kcode[i], &chip->sl3.fc[i]);
@@ -384,7 +419,8 @@ static void write_freq_reg(ym2612_chip* chip, fm_channel* ch, int r, int v) {
     }
 }
 
-static void write_chan_reg(ym2612_chip* chip, fm_channel* ch, int r, int v) {
+static void write_chan_reg(ym2612_chip* chip, fm_channel* ch, int r, int v)
+{
     switch ((r >> 2) & 3) {
     case 0: {
         ch->algo = (uint8_t)(v & 7);
@@ -406,7 +442,8 @@ static void write_chan_reg(ym2612_chip* chip, fm_channel* ch, int r, int v) {
 }
 
 // Operator and channel registers 0x30-0xB6; bit 8 of r selects part 1 (channels 4-6).
-static void OPNWriteReg(ym2612_chip* chip, int r, int v) {
+static void OPNWriteReg(ym2612_chip* chip, int r, int v)
+{
     int k = r & 3;
     if (k == 3) return;
     if (r >= 0x100) k += 3;
@@ -417,14 +454,13 @@ static void OPNWriteReg(ym2612_chip* chip, int r, int v) {
     else if (group == 0xB0) write_chan_reg(chip, ch, r, v);
 }
 
-int YM2612Write(int n, int port, int v) {
+int YM2612Write(int n, int port, int v)
+{
     if (!FM2612) return 0;
     ym2612_chip* chip = &FM2612[n];
     v &= 0xFF;
     switch (port & 3) {
-    case 0:
-        chip->st.address = (uint8_t)v;
-        break;
+    case 0: chip->st.address = (uint8_t)v; break;
     case 1: {
         int a = chip->st.address;
         if ((a & 0xF0) != 0x20) {
@@ -440,23 +476,21 @@ int YM2612Write(int n, int port, int v) {
         }
         break;
     }
-    case 2:
-        chip->address2 = v;
-        break;
-    default:
-        OPNWriteReg(chip, chip->address2 | 0x100, v);
-        break;
+    case 2: chip->address2 = v; break;
+    default: OPNWriteReg(chip, chip->address2 | 0x100, v); break;
     }
     return chip->st.irq;
 }
 
-int YM2612Read(int n, int port) {
+int YM2612Read(int n, int port)
+{
     (void)port;
     if (!FM2612) return 0;
     return FM2612[n].st.chip_status;
 }
 
-int YM2612TimerOver(int n, int t) {
+int YM2612TimerOver(int n, int t)
+{
     if (!FM2612) return 0;
     ym2612_chip* chip = &FM2612[n];
     fm_state* st = &chip->st;
@@ -489,10 +523,10 @@ int YM2612TimerOver(int n, int t) {
     return st->irq;
 }
 
-// ---------------------------------------------------------------------------------------
-// Life cycle
+// ---- Life cycle ----
 
-void YM2612ResetChip(int n) {
+void YM2612ResetChip(int n)
+{
     if (!FM2612) return;
     ym2612_chip* chip = &FM2612[n];
     fm_state* st = &chip->st;
@@ -516,7 +550,8 @@ void YM2612ResetChip(int n) {
 }
 
 int YM2612Init(int num, int clock, int rate, void (*timer_handler)(int, int, int, double),
-               void (*irq_handler)(int, int)) {
+               void (*irq_handler)(int, int))
+{
     if (FM2612) return -1;
     cur_chip = nullptr;
     YM2612NumChips = num;
@@ -543,7 +578,8 @@ int YM2612Init(int num, int clock, int rate, void (*timer_handler)(int, int, int
     return 0;
 }
 
-void YM2612Shutdown(void) {
+void YM2612Shutdown(void)
+{
     if (!FM2612) return;
     std::free(TL_TABLE);
     TL_TABLE = nullptr;
@@ -553,10 +589,10 @@ void YM2612Shutdown(void) {
     State = nullptr;
 }
 
-// ---------------------------------------------------------------------------------------
-// Sample synthesis
+// ---- Sample synthesis ----
 
-static void reload_render_copy(ym2612_chip* chip) {
+static void reload_render_copy(ym2612_chip* chip)
+{
     cur_chip = chip;
     for (int c = 0; c < 6; c++) cch[c] = &chip->ch[c];
     dacen = chip->dac_enable;
@@ -566,7 +602,8 @@ static void reload_render_copy(ym2612_chip* chip) {
     if (!LFOIncr) lfo_amd = lfo_pmd = 0;
 }
 
-static void refresh_slot(fm_slot* s, uint32_t fc, uint8_t kcode) {
+static void refresh_slot(fm_slot* s, uint32_t fc, uint8_t kcode)
+{
     s->phase_step = (fc + (uint32_t)s->dt[kcode]) * s->mul;
     uint8_t k = (uint8_t)(kcode >> s->ksr_shift);
     if (k == s->ksr) return;
@@ -578,7 +615,8 @@ static void refresh_slot(fm_slot* s, uint32_t fc, uint8_t kcode) {
 }
 
 // Recomputes the frequency-dependent values of a channel flagged by a register write.
-static void refresh_channel(ym2612_chip* chip, int c) {
+static void refresh_channel(ym2612_chip* chip, int c)
+{
     fm_channel* ch = cch[c];
     if (c == 2 && (State->mode & 0xC0)) {
         const fm_3slot* s3 = &chip->sl3;
@@ -593,7 +631,8 @@ static void refresh_channel(ym2612_chip* chip, int c) {
     refresh_slot(&ch->slot[3], ch->fc, ch->kcode);
 }
 
-static inline uint32_t advance_phase(fm_slot* s, int pm) {
+static inline uint32_t advance_phase(fm_slot* s, int pm)
+{
     if (pm) {
         int32_t prod = (int32_t)((uint32_t)pm * s->phase_step);
         s->phase += s->phase_step + (uint32_t)(prod / 1024);
@@ -604,7 +643,8 @@ static inline uint32_t advance_phase(fm_slot* s, int pm) {
 }
 
 // Advances the envelope and returns the attenuation with tremolo.
-static inline uint32_t advance_env(fm_slot* s) {
+static inline uint32_t advance_env(fm_slot* s)
+{
     s->env += s->env_step;
     if (s->env >= s->env_end) s->eg_phase(s);
     uint32_t a = (uint32_t)(s->tll + ENV_CURVE[s->env >> 16]);
@@ -613,11 +653,13 @@ static inline uint32_t advance_env(fm_slot* s) {
 }
 
 // An operator's output for phase input p (signed; division truncates toward zero).
-static inline int32_t op_out(int32_t p, uint32_t a) {
+static inline int32_t op_out(int32_t p, uint32_t a)
+{
     return TL_TABLE[SIN_TABLE[(uint32_t)(p / 8192) & 2047] + a];
 }
 
-static void render_channel(fm_channel* ch) {
+static void render_channel(fm_channel* ch)
+{
     fm_slot* s1 = &ch->slot[0];
     fm_slot* s2 = &ch->slot[2];
     fm_slot* s3 = &ch->slot[1];
@@ -651,13 +693,15 @@ static void render_channel(fm_channel* ch) {
     if (a4 <= ATT_LIMIT) acc_add(ch->connect4, op_out(pg_in4, a4));
 }
 
-static inline int16_t limit_output(int64_t v) {
+static inline int16_t limit_output(int64_t v)
+{
     if (v > 0x0FFFFFFF) v = 0x0FFFFFFF;
     if (v < -0x10000000) v = -0x10000000;
     return (int16_t)(v >> 13);
 }
 
-void YM2612UpdateOne(int n, int16_t** buffer, int length) {
+void YM2612UpdateOne(int n, int16_t** buffer, int length)
+{
     if (!FM2612) return;
     ym2612_chip* chip = &FM2612[n];
     int32_t dac = chip->dac_out;

@@ -33,9 +33,9 @@ struct fm_slot {
     int decay_step;
     int sustain_step;
     int release_step;
-    int tll;                 // the total level the output uses
-    uint8_t am_on;           // tremolo enable
-    uint32_t am_depth;       // channel tremolo depth x am_on
+    int tll;            // the total level the output uses
+    uint8_t am_on;      // tremolo enable
+    uint32_t am_depth;  // channel tremolo depth x am_on
 };
 
 // One channel. The connect pointers route each operator's output to an accumulator of the
@@ -44,17 +44,17 @@ struct fm_channel {
     fm_slot slot[4];  // register order: operator 1, 3, 2, 4
     uint8_t pan;      // 0 none, 1 right, 2 left, 3 both
     uint8_t algo;
-    uint8_t fb;       // feedback shift, 0 = none
-    int op1_out[2];   // operator 1's last two outputs, newest first
+    uint8_t fb;         // feedback shift, 0 = none
+    int op1_out[2];     // operator 1's last two outputs, newest first
     int32_t* connect1;  // null in algorithm 5: operator 1 feeds operators 2, 3 and 4
     int32_t* connect2;
     int32_t* connect3;
     int32_t* connect4;
-    int pms;          // vibrato depth 0-102
-    int ams;          // tremolo depth in level units
-    uint32_t fc;      // frequency step of the channel
-    uint8_t fn_h;     // latched block / frequency high byte
-    uint8_t kcode;    // key code 0-31
+    int pms;        // vibrato depth 0-102
+    int ams;        // tremolo depth in level units
+    uint32_t fc;    // frequency step of the channel
+    uint8_t fn_h;   // latched block / frequency high byte
+    uint8_t kcode;  // key code 0-31
 };
 
 // Timer, status and step tables of one chip.
@@ -62,13 +62,13 @@ struct fm_state {
     uint8_t index;
     int clock;
     int rate;
-    double freqbase;     // clock / rate / 144
-    double timer_base;   // seconds per chip-timer tick
-    uint8_t address;     // register address latched by port 0
+    double freqbase;    // clock / rate / 144
+    double timer_base;  // seconds per chip-timer tick
+    uint8_t address;    // register address latched by port 0
     uint8_t irq;
     uint8_t irq_status_mask;
     uint8_t chip_status;
-    uint32_t mode;       // last byte written to register 0x27
+    uint32_t mode;  // last byte written to register 0x27
     int ta;
     int ta_count;
     uint8_t tb;
@@ -98,17 +98,17 @@ struct ym2612_chip {
     uint32_t lfo_step;  // 0 = LFO off
     uint32_t lfo_freq[8];
     fm_channel ch[6];
-    int address2;       // register address latched by port 2
-    int dac_enable;     // 0 or 0x80
-    int dac_out;        // the DAC sample, added to channel 6
+    int address2;    // register address latched by port 2
+    int dac_enable;  // 0 or 0x80
+    int dac_out;     // the DAC sample, added to channel 6
 };
 
 // Shared tables, built by the first YM2612Init.
-extern int* TL_TABLE;           // 12,460 signed levels: positive half then negative half
-extern int SIN_TABLE[2048];     // sine as positions in TL_TABLE
-extern int ENV_CURVE[8192];     // attack curve then linear decay curve
-extern int OPN_LFO_wave[512];   // LFO triangle
-extern ym2612_chip* FM2612;     // the chips, null until YM2612Init
+extern int* TL_TABLE;          // 12,460 signed levels: positive half then negative half
+extern int SIN_TABLE[2048];    // sine as positions in TL_TABLE
+extern int ENV_CURVE[8192];    // attack curve then linear decay curve
+extern int OPN_LFO_wave[512];  // LFO triangle
+extern ym2612_chip* FM2612;    // the chips, null until YM2612Init
 extern int YM2612NumChips;
 
 // Chip life cycle. YM2612Init returns 0, or -1 when the chips exist already or memory runs

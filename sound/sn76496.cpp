@@ -6,30 +6,33 @@
 sn76496_chip sn[1];
 
 enum {
-    STEP = 0x10000,          // one output sample in 16.16
-    RNG_START = 0xF35,       // the noise register's value after a noise write
+    STEP = 0x10000,     // one output sample in 16.16
+    RNG_START = 0xF35,  // the noise register's value after a noise write
     FB_WHITE = 0x12000,
     FB_PERIODIC = 0x8000,
-    MAX_AMPLITUDE = 10922,   // a third of full scale per channel
+    MAX_AMPLITUDE = 10922,  // a third of full scale per channel
 };
 
-static void set_volume_table(sn76496_chip* c, int gain) {
+static void set_volume_table(sn76496_chip* c, int gain)
+{
     double out = MAX_AMPLITUDE;
     gain &= 0xFF;
     while (gain-- > 0) out *= 1.023292992;  // 0.2 dB per gain step
     for (int i = 0; i < 15; i++) {
         c->vol_table[i] = out > MAX_AMPLITUDE ? MAX_AMPLITUDE : (int32_t)out;
-        out /= 1.258925412;                  // 2 dB per attenuation step
+        out /= 1.258925412;  // 2 dB per attenuation step
     }
     c->vol_table[15] = 0;
 }
 
-static void set_update_step(sn76496_chip* c, int clock) {
+static void set_update_step(sn76496_chip* c, int clock)
+{
     c->update_step = (uint32_t)(c->sample_rate * 65536.0 * 16.0 / clock);
 }
 
 // Silent tones, attenuations off, the noise register at its start value.
-static void reset_state(sn76496_chip* c) {
+static void reset_state(sn76496_chip* c)
+{
     for (int i = 0; i < 4; i++) c->volume[i] = 0;
     c->last_register = 0;
     for (int i = 0; i < 8; i += 2) {
@@ -44,7 +47,8 @@ static void reset_state(sn76496_chip* c) {
     c->output[3] = 1;
 }
 
-int SN76496_init(int chip, int clock, int unused, int rate) {
+int SN76496_init(int chip, int clock, int unused, int rate)
+{
     (void)unused;
     sn76496_chip* c = &sn[chip];
     c->sample_rate = rate;
@@ -53,7 +57,8 @@ int SN76496_init(int chip, int clock, int unused, int rate) {
     return 0;
 }
 
-int SN76496_sh_start(int clock, int volume, int rate) {
+int SN76496_sh_start(int clock, int volume, int rate)
+{
     SN76496_init(0, clock, 0, rate);
     set_volume_table(&sn[0], (volume >> 8) & 0xFF);
     return 0;
@@ -63,7 +68,8 @@ void SN76496_set_clock(int chip, int clock) { set_update_step(&sn[chip], clock);
 
 void SN76496_set_gain(int chip, int gain) { set_volume_table(&sn[chip], gain & 0xFF); }
 
-static void set_tone_period(sn76496_chip* c, int r) {
+static void set_tone_period(sn76496_chip* c, int r)
+{
     int ch = r / 2;
     int32_t p = (int32_t)(c->update_step * (uint32_t)c->registers[r]);
     c->period[ch] = p ? p : (int32_t)c->update_step;
@@ -71,7 +77,8 @@ static void set_tone_period(sn76496_chip* c, int r) {
     if (r == 4 && (c->registers[6] & 3) == 3) c->period[3] = 2 * c->period[2];
 }
 
-static void set_noise(sn76496_chip* c) {
+static void set_noise(sn76496_chip* c)
+{
     int n = c->registers[6];
     c->noise_fb = (n & 4) ? FB_WHITE : FB_PERIODIC;
     if ((n & 3) == 3) c->period[3] = 2 * c->period[2];
@@ -80,7 +87,8 @@ static void set_noise(sn76496_chip* c) {
     c->output[3] = 1;
 }
 
-void SN76496Write(int chip, int data) {
+void SN76496Write(int chip, int data)
+{
     sn76496_chip* c = &sn[chip];
     if (data & 0x80) {
         int r = (data >> 4) & 7;
@@ -100,7 +108,8 @@ void SN76496Write(int chip, int data) {
 }
 
 // Time during the coming sample for which a tone channel's output is 1.
-static int32_t tone_time(sn76496_chip* c, int i) {
+static int32_t tone_time(sn76496_chip* c, int i)
+{
     int32_t v = 0;
     if (c->output[i]) v += c->count[i];
     c->count[i] -= STEP;
@@ -119,7 +128,8 @@ static int32_t tone_time(sn76496_chip* c, int i) {
 }
 
 // The same for the noise channel, shifting the noise register at each period's end.
-static int32_t noise_time(sn76496_chip* c) {
+static int32_t noise_time(sn76496_chip* c)
+{
     int32_t v = 0;
     int32_t left = STEP;
     do {
@@ -139,7 +149,8 @@ static int32_t noise_time(sn76496_chip* c) {
     return v;
 }
 
-void SN76496Update(int chip, int16_t* buffer, int length) {
+void SN76496Update(int chip, int16_t* buffer, int length)
+{
     sn76496_chip* c = &sn[chip];
     // A silent channel does not toggle during this call.
     int32_t span = length * STEP;

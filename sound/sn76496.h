@@ -13,11 +13,11 @@ struct sn76496_chip {
     int32_t registers[8];   // tone 0, att 0, tone 1, att 1, tone 2, att 2, noise, att 3
     int32_t last_register;  // selected by the last latch byte
     int32_t volume[4];
-    uint32_t rng;           // noise shift register
-    int32_t noise_fb;       // 0x12000 white, 0x8000 periodic
-    int32_t period[4];      // half-wave periods; channel 3 is the noise shift period
-    int32_t count[4];       // time to the next toggle
-    int32_t output[4];      // current output level, 0 or 1
+    uint32_t rng;       // noise shift register
+    int32_t noise_fb;   // 0x12000 white, 0x8000 periodic
+    int32_t period[4];  // half-wave periods; channel 3 is the noise shift period
+    int32_t count[4];   // time to the next toggle
+    int32_t output[4];  // current output level, 0 or 1
 };
 
 extern sn76496_chip sn[1];

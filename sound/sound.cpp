@@ -13,34 +13,36 @@ int32_t fm_timerb_tab[256];
 
 enum {
     LINES = 262,
-    LINE_US = 64,          // one scanline in microseconds
+    LINE_US = 64,  // one scanline in microseconds
     RATE_MIN = 8000,
     RATE_MAX = 44100,
     PSG_CLOCK = 3579545,
     FM_CLOCK = 7670453,
 };
 
-// ---------------------------------------------------------------------------------------
-// Sound record and mix
+// ---- Sound record and mix ----
 
 // The buffers are tracked apart from snd, which the machine's initialisation clears.
 static int16_t* snd_blocks[5];
 
-static void release_buffers(void) {
+static void release_buffers(void)
+{
     for (int16_t*& b : snd_blocks) {
         std::free(b);
         b = nullptr;
     }
 }
 
-int audio_buffers_live(void) {
+int audio_buffers_live(void)
+{
     int n = 0;
     for (int16_t* b : snd_blocks) n += b != nullptr;
     return n;
 }
 
 // Five silent buffers, in the order out_left, out_right, fm_left, fm_right, psg_buf.
-static int allocate_buffers(int samples) {
+static int allocate_buffers(int samples)
+{
     for (int16_t*& b : snd_blocks) {
         b = (int16_t*)std::calloc((size_t)samples, sizeof(int16_t));
         if (!b) {
@@ -56,7 +58,8 @@ static int allocate_buffers(int samples) {
     return 1;
 }
 
-int audio_init(int rate) {
+int audio_init(int rate)
+{
     release_buffers();
     std::memset(&snd, 0, sizeof snd);
     if (rate < RATE_MIN || rate > RATE_MAX) return 0;
@@ -75,14 +78,16 @@ int audio_init(int rate) {
 }
 
 // A wrapped sum would be a loud click: the mix saturates.
-static inline int16_t mix(int fm, int psg_half) {
+static inline int16_t mix(int fm, int psg_half)
+{
     int v = fm + psg_half;
     if (v > 32767) v = 32767;
     if (v < -32768) v = -32768;
     return (int16_t)v;
 }
 
-void audio_update(void) {
+void audio_update(void)
+{
     if (!snd.enabled) return;
     int16_t* fm[2] = {snd.fm_left + snd.fm_done, snd.fm_right + snd.fm_done};
     YM2612UpdateOne(0, fm, snd.frame_samples - snd.fm_done);
@@ -94,16 +99,16 @@ void audio_update(void) {
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// FM timers: free-running counters in microseconds, advanced a line at a time. A timer
-// counts while its load bit in register 0x27 is set and reloads itself at every overflow,
-// as on the chip: sound drivers rewrite 0x27 every line or two to acknowledge timer A with
-// the load bits still set, and timer B must keep its tempo through those writes.
+// ---- FM timers ----
+// Free-running counters in microseconds, advanced a line at a time. A timer counts while its
+// load bit in register 0x27 is set and reloads itself at every overflow, as on the chip:
+// sound drivers rewrite 0x27 every line or two to acknowledge timer A with the load bits
+// still set, and timer B must keep its tempo through those writes.
 
 struct fm_timer {
-    int32_t running;      // the load bit
+    int32_t running;  // the load bit
     int32_t flag_enable;
-    int32_t count_us;     // time since the last overflow or start
+    int32_t count_us;  // time since the last overflow or start
     int32_t period_us;
     int32_t value;
 };
@@ -114,39 +119,43 @@ static uint8_t fm_latch[2];
 
 // Periods for the 7,670,453 Hz clock (timer A counts every 144 clocks, timer B every 2,304),
 // computed in single precision and truncated.
-void sound_init(void) {
-    for (int n = 0; n < 1024; n++)
-        fm_timera_tab[n] = (int32_t)((float)(72 * (1024 - n)) / 3.8352268f);
-    for (int n = 0; n < 256; n++)
-        fm_timerb_tab[n] = (int32_t)((float)(1152 * (256 - n)) / 3.8352268f);
+void sound_init(void)
+{
+    for (int n = 0; n < 1024; n++) fm_timera_tab[n] = (int32_t)((float)(72 * (1024 - n)) / 3.8352268f);
+    for (int n = 0; n < 256; n++) fm_timerb_tab[n] = (int32_t)((float)(1152 * (256 - n)) / 3.8352268f);
 }
 
-void sound_reset(void) {
+void sound_reset(void)
+{
     if (snd.enabled) YM2612ResetChip(0);
 }
 
 // A new value changes the period of a running count; the time already counted stays, so
 // a driver that reloads timer B's value at every tick keeps its tempo.
-static void set_timer_a(int32_t value) {
+static void set_timer_a(int32_t value)
+{
     timer[0].value = value;
     timer[0].period_us = fm_timera_tab[value];
 }
 
-static void set_timer_b(int32_t value) {
+static void set_timer_b(int32_t value)
+{
     timer[1].value = value;
     timer[1].period_us = fm_timerb_tab[value];
 }
 
 // A load bit going from 0 to 1 starts a full period; one that stays set leaves the count
 // alone; a cleared one stops the timer.
-static void set_load(fm_timer* t, int load) {
+static void set_load(fm_timer* t, int load)
+{
     if (load && !t->running) t->count_us = 0;
     t->running = load;
 }
 
 // Register 0x27: bits 0-1 load timers A and B, bits 2-3 enable their flags, bits 4-5
 // clear the flags.
-static void timer_control(int data) {
+static void timer_control(int data)
+{
     set_load(&timer[0], data & 1);
     set_load(&timer[1], (data >> 1) & 1);
     timer[0].flag_enable = (data >> 2) & 1;
@@ -155,7 +164,8 @@ static void timer_control(int data) {
     if (data & 0x20) fm_status &= (uint8_t)~2;
 }
 
-static void timer_write(int address, int data) {
+static void timer_write(int address, int data)
+{
     switch (address) {
     case 0x24: set_timer_a((data << 2) | (timer[0].value & 3)); break;
     case 0x25: set_timer_a((timer[0].value & 0x3FC) | (data & 3)); break;
@@ -169,7 +179,8 @@ static void timer_write(int address, int data) {
 // come at the period's average rate. A period shortened below the count gives one
 // overflow, not one a line until the count has run down. A timer loaded before any value
 // was written has period 0 and overflows on every line.
-void fm_update_timers(void) {
+void fm_update_timers(void)
+{
     for (int i = 0; i < 2; i++) {
         fm_timer* t = &timer[i];
         if (!t->running) continue;
@@ -181,10 +192,10 @@ void fm_update_timers(void) {
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// Port glue
+// ---- Port glue ----
 
-void fm_write(int port, int data) {
+void fm_write(int port, int data)
+{
     data &= 0xFF;
     int part = (port >> 1) & 1;
     if (!(port & 1)) fm_latch[part] = (uint8_t)data;
@@ -200,12 +211,14 @@ void fm_write(int port, int data) {
     YM2612Write(0, port & 3, data);
 }
 
-int fm_read(int port) {
+int fm_read(int port)
+{
     (void)port;
     return fm_status;
 }
 
-void psg_write(int data) {
+void psg_write(int data)
+{
     if (!snd.enabled) return;
     int owed = snd.psg_pos - snd.psg_done;
     if (owed > 1) {

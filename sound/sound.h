@@ -21,7 +21,7 @@ struct sound_state {
     int16_t* fm_right;
     int psg_pos;
     int psg_done;
-    int16_t* psg_buf;    // mono, 0..32,767
+    int16_t* psg_buf;  // mono, 0..32,767
 };
 
 extern sound_state snd;
@@ -36,12 +36,12 @@ void audio_update(void);
 int audio_buffers_live(void);
 
 // Port glue. Each write first renders the chip up to the current position.
-void sound_init(void);            // FM timer period tables
-void sound_reset(void);           // FM chip reset while sound is on
+void sound_init(void);   // FM timer period tables
+void sound_reset(void);  // FM chip reset while sound is on
 void fm_write(int port, int data);
-int fm_read(int port);            // timer flags: bit 0 timer A, bit 1 timer B
+int fm_read(int port);  // timer flags: bit 0 timer A, bit 1 timer B
 void psg_write(int data);
-void fm_update_timers(void);      // one line, 64 microseconds
+void fm_update_timers(void);  // one line, 64 microseconds
 
 // Timer periods in microseconds per timer value.
 extern int32_t fm_timera_tab[1024];

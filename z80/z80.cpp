@@ -18,11 +18,12 @@ uint32_t EA;
 static int in_run;
 static int reset_in_run;
 
-/* ---------- Busy-loop shortcuts ---------- */
+// ---- Busy-loop shortcuts ----
 
 // After JR e / JP nn: a jump to itself, or back over a NOP/EI or an LD SP,nn, is a loop that
 // only waits; skip its passes in one step, advancing R as the skipped fetches would.
-static void burn_jump(uint16_t j, int base) {
+static void burn_jump(uint16_t j, int base)
+{
     if (after_EI) return;
     uint16_t t = Z80.pc;
     if (t == j) {
@@ -47,7 +48,8 @@ static void burn_jump(uint16_t j, int base) {
 
 // After DEC rp: a countdown "DEC rp; LD A,hi/lo; OR lo/hi; JR NZ / JP NZ back" skips whole
 // passes while the budget lasts, leaving the pair as those passes would.
-static void burn_countdown(uint16_t& p, uint8_t t1, uint8_t t2, uint8_t u1, uint8_t u2) {
+static void burn_countdown(uint16_t& p, uint8_t t1, uint8_t t2, uint8_t u1, uint8_t u2)
+{
     int n = p;
     uint16_t pc = Z80.pc;
     if (n <= 1 || pc > 0xFFFB) return;
@@ -55,12 +57,10 @@ static void burn_countdown(uint16_t& p, uint8_t t1, uint8_t t2, uint8_t u1, uint
     if (!((b0 == t1 && b1 == t2) || (b0 == u1 && b1 == u2))) return;
     int cost = cc[CC_OP][t1] + cc[CC_OP][t2];
     uint8_t b2 = rm((uint16_t)(pc + 2));
-    if (b2 == 0x20 && rm((uint16_t)(pc + 3)) == 0xFB)
-        cost += cc[CC_OP][0x20] + cc[CC_EX][0x20];
+    if (b2 == 0x20 && rm((uint16_t)(pc + 3)) == 0xFB) cost += cc[CC_OP][0x20] + cc[CC_EX][0x20];
     else if (b2 == 0xC2 && rm16((uint16_t)(pc + 3)) == (uint16_t)(pc - 1))
         cost += cc[CC_OP][0xC2] + cc[CC_EX][0xC2];
-    else
-        return;
+    else return;
     while (n != 0 && z80_ICount > cost) {
         if (cost > 0) {
             Z80.r = (uint8_t)(Z80.r + 4);
@@ -71,9 +71,10 @@ static void burn_countdown(uint16_t& p, uint8_t t1, uint8_t t2, uint8_t u1, uint
     p = (uint16_t)n;
 }
 
-/* ---------- Interrupts ---------- */
+// ---- Interrupts ----
 
-void take_interrupt(void) {
+void take_interrupt(void)
+{
     if (!Z80.iff1) return;
     Z80.prev_pc = 0xFFFF;
     if (Z80.halt) {
@@ -128,7 +129,8 @@ void take_interrupt(void) {
 // Daisy chain on an assert: the acknowledge callback answers with the device index in bits
 // 8-15 and its new status byte in bits 0-7; then the highest-priority device in service
 // blocks the ones below it, and the first requesting device above it is served.
-static void daisy_update(int line) {
+static void daisy_update(int line)
+{
     if (Z80.irq_callback) {
         int answer = Z80.irq_callback(line);
         int dev = (answer >> 8) & 0xFF;
@@ -146,11 +148,12 @@ static void daisy_update(int line) {
     }
 }
 
-/* ---------- The unprefixed instruction set ---------- */
+// ---- The unprefixed instruction set ----
 
 #define OP(n) static inline void op_##n(void)
 
-static inline bool cond(int c) {
+static inline bool cond(int c)
+{
     uint8_t f = get_f();
     switch (c) {
     case 0: return !(f & ZF);
@@ -165,7 +168,8 @@ static inline bool cond(int c) {
 }
 
 static inline uint8_t src(int s) { return s == 6 ? rm(Z80.hl) : get_r(s, Z80.hl); }
-static inline void ld_rr(int d, int s) {
+static inline void ld_rr(int d, int s)
+{
     uint8_t v = src(s);
     if (d == 6) wm(Z80.hl, v);
     else set_r(d, Z80.hl, v);
@@ -174,11 +178,13 @@ static inline void inc_r(int r) { set_r(r, Z80.hl, inc8(get_r(r, Z80.hl))); }
 static inline void dec_r(int r) { set_r(r, Z80.hl, dec8(get_r(r, Z80.hl))); }
 static inline void ld_rn(int r) { set_r(r, Z80.hl, arg()); }
 
-static inline void jr(void) {
+static inline void jr(void)
+{
     int8_t e = sbyte(arg());
     Z80.pc = (uint16_t)(Z80.pc + e);
 }
-static inline void jr_cc(int c, int op) {
+static inline void jr_cc(int c, int op)
+{
     if (cond(c)) {
         jr();
         z80_ICount -= cc[CC_EX][op];
@@ -186,17 +192,20 @@ static inline void jr_cc(int c, int op) {
         Z80.pc++;
     }
 }
-static inline void jp_cc(int c) {
+static inline void jp_cc(int c)
+{
     if (cond(c)) Z80.pc = arg16();
     else Z80.pc = (uint16_t)(Z80.pc + 2);
 }
-static inline void call(void) {
+static inline void call(void)
+{
     uint16_t nn = arg16();
     EA = nn;
     push(Z80.pc);
     Z80.pc = nn;
 }
-static inline void call_cc(int c, int op) {
+static inline void call_cc(int c, int op)
+{
     if (cond(c)) {
         call();
         z80_ICount -= cc[CC_EX][op];
@@ -204,22 +213,26 @@ static inline void call_cc(int c, int op) {
         Z80.pc = (uint16_t)(Z80.pc + 2);
     }
 }
-static inline void ret_cc(int c, int op) {
+static inline void ret_cc(int c, int op)
+{
     if (cond(c)) {
         Z80.pc = pop();
         z80_ICount -= cc[CC_EX][op];
     }
 }
-static inline void rst(uint16_t t) {
+static inline void rst(uint16_t t)
+{
     push(Z80.pc);
     Z80.pc = t;
 }
-static inline void swap(uint16_t& a, uint16_t& b) {
+static inline void swap(uint16_t& a, uint16_t& b)
+{
     uint16_t t = a;
     a = b;
     b = t;
 }
 
+// clang-format off
 OP(00) {}
 OP(01) { Z80.bc = arg16(); }
 OP(02) { wm(Z80.bc, get_a()); }
@@ -513,10 +526,12 @@ OP(ff) { rst(0x38); }
 #undef OP
 
 const z80_handler Z80op[256] = Z80_TABLE(op_);
+// clang-format on
 
-/* ---------- Reset and run loop ---------- */
+// ---- Reset and run loop ----
 
-static void reset_registers(void) {
+static void reset_registers(void)
+{
     Z80.prev_pc = Z80.pc = Z80.sp = 0;
     Z80.af = 0x0040;  // A = 0, Z set
     Z80.bc = Z80.de = Z80.hl = 0;
@@ -529,6 +544,7 @@ static void reset_registers(void) {
 }
 
 // Dispatch of the unprefixed opcode, the same handlers as Z80op, inlined case by case.
+// clang-format off
 #define Z80_CASE(n) case 0x##n: op_##n(); break;
 #define Z80_CASES(h) Z80_CASE(h##0) Z80_CASE(h##1) Z80_CASE(h##2) Z80_CASE(h##3) \
     Z80_CASE(h##4) Z80_CASE(h##5) Z80_CASE(h##6) Z80_CASE(h##7) Z80_CASE(h##8) \
@@ -551,14 +567,16 @@ static void run(void) {
 }
 #undef Z80_CASE
 #undef Z80_CASES
+// clang-format on
 
 }  // namespace z80core
 
 using namespace z80core;
 
-/* ---------- Programming interface ---------- */
+// ---- Programming interface ----
 
-void z80_reset(void* daisy) {
+void z80_reset(void* daisy)
+{
     if (!z80_alloc_arith_tables()) std::abort();
     z80_build_flag_tables();
     Z80 = z80_state();
@@ -579,7 +597,8 @@ void z80_reset(void* daisy) {
     }
 }
 
-int z80_execute(int cycles) {
+int z80_execute(int cycles)
+{
     z80_ICount = cycles - Z80.owed_cycles;
     Z80.owed_cycles = 0;
     in_run = 1;
@@ -594,7 +613,8 @@ int z80_execute(int cycles) {
     return cycles - z80_ICount;
 }
 
-void z80_burn(int cycles) {
+void z80_burn(int cycles)
+{
     if (cycles > 0) {
         int n = (cycles + 3) / 4;
         Z80.r = (uint8_t)(Z80.r + n);
@@ -604,7 +624,8 @@ void z80_burn(int cycles) {
 
 void z80_end_timeslice(void) { z80_ICount = 0; }
 
-void z80_set_irq_line(int irqline, int state) {
+void z80_set_irq_line(int irqline, int state)
+{
     Z80.irq_line = (uint8_t)state;
     if (state == 0) return;
     if (Z80.daisy_count) {
@@ -614,7 +635,8 @@ void z80_set_irq_line(int irqline, int state) {
     take_interrupt();
 }
 
-void z80_set_nmi_line(int state) {
+void z80_set_nmi_line(int state)
+{
     if ((uint8_t)state == Z80.nmi_line) return;
     Z80.nmi_line = (uint8_t)state;
     if (state == 0) return;
@@ -633,7 +655,8 @@ void z80_set_irq_callback(int (*callback)(int irqline)) { Z80.irq_callback = cal
 
 void z80_exit(void) { z80_free_arith_tables(); }
 
-int z80_get_reg(int regnum) {
+int z80_get_reg(int regnum)
+{
     switch (regnum) {
     case Z80_PREV_PC: return Z80.prev_pc;
     case Z80_PC: return Z80.pc;
@@ -656,8 +679,10 @@ int z80_get_reg(int regnum) {
     case Z80_HALT: return Z80.halt;
     case Z80_NMI_STATE: return Z80.nmi_line;
     case Z80_IRQ_STATE: return Z80.irq_line;
-    case Z80_DC0: case Z80_DC1: case Z80_DC2: case Z80_DC3:
-        return Z80.daisy_state[regnum - Z80_DC0];
+    case Z80_DC0:
+    case Z80_DC1:
+    case Z80_DC2:
+    case Z80_DC3: return Z80.daisy_state[regnum - Z80_DC0];
     default:
         if (regnum <= -2) {
             long a = (long)Z80.sp + 2L * (-2L - regnum);
@@ -667,7 +692,8 @@ int z80_get_reg(int regnum) {
     }
 }
 
-void z80_set_reg(int regnum, int value) {
+void z80_set_reg(int regnum, int value)
+{
     uint16_t w = (uint16_t)value;
     uint8_t b = (uint8_t)value;
     switch (regnum) {
@@ -683,7 +709,10 @@ void z80_set_reg(int regnum, int value) {
     case Z80_BC2: Z80.bc_alt = w; break;
     case Z80_DE2: Z80.de_alt = w; break;
     case Z80_HL2: Z80.hl_alt = w; break;
-    case Z80_R: Z80.r = b; Z80.r_bit7 = b & 0x80; break;
+    case Z80_R:
+        Z80.r = b;
+        Z80.r_bit7 = b & 0x80;
+        break;
     case Z80_I: Z80.i = b; break;
     case Z80_IM: Z80.im = b; break;
     case Z80_IFF1: Z80.iff1 = b; break;
@@ -691,9 +720,10 @@ void z80_set_reg(int regnum, int value) {
     case Z80_HALT: Z80.halt = b; break;
     case Z80_NMI_STATE: z80_set_nmi_line(value); break;
     case Z80_IRQ_STATE: z80_set_irq_line(0, value); break;
-    case Z80_DC0: case Z80_DC1: case Z80_DC2: case Z80_DC3:
-        Z80.daisy_state[regnum - Z80_DC0] = b;
-        break;
+    case Z80_DC0:
+    case Z80_DC1:
+    case Z80_DC2:
+    case Z80_DC3: Z80.daisy_state[regnum - Z80_DC0] = b; break;
     default:
         if (regnum <= -2) {
             long a = (long)Z80.sp + 2L * (-2L - regnum);
@@ -706,18 +736,21 @@ void z80_set_reg(int regnum, int value) {
     }
 }
 
-int z80_get_context(void* dst) {
+int z80_get_context(void* dst)
+{
     if (dst) std::memcpy(dst, &Z80, sizeof Z80);
     return (int)sizeof Z80;
 }
 
-void z80_set_context(const void* src) {
+void z80_set_context(const void* src)
+{
     if (src) std::memcpy(&Z80, src, sizeof Z80);
 }
 
 const uint8_t* z80_get_cycle_table(unsigned index) { return index < 5 ? cc[index] : nullptr; }
 
-void z80_set_cycle_table(unsigned index, const uint8_t* table) {
+void z80_set_cycle_table(unsigned index, const uint8_t* table)
+{
     if (index < 6) cc[index] = table;
 }
 

@@ -18,17 +18,37 @@ struct z80_daisy_entry {
 // SP, SP + 2, ... (-2 is the word at SP).
 enum {
     Z80_PREV_PC = -1,
-    Z80_PC = 1, Z80_SP, Z80_AF, Z80_BC, Z80_DE, Z80_HL, Z80_IX, Z80_IY,
-    Z80_AF2, Z80_BC2, Z80_DE2, Z80_HL2,
-    Z80_R, Z80_I, Z80_IM, Z80_IFF1, Z80_IFF2, Z80_HALT, Z80_NMI_STATE, Z80_IRQ_STATE,
-    Z80_DC0, Z80_DC1, Z80_DC2, Z80_DC3
+    Z80_PC = 1,
+    Z80_SP,
+    Z80_AF,
+    Z80_BC,
+    Z80_DE,
+    Z80_HL,
+    Z80_IX,
+    Z80_IY,
+    Z80_AF2,
+    Z80_BC2,
+    Z80_DE2,
+    Z80_HL2,
+    Z80_R,
+    Z80_I,
+    Z80_IM,
+    Z80_IFF1,
+    Z80_IFF2,
+    Z80_HALT,
+    Z80_NMI_STATE,
+    Z80_IRQ_STATE,
+    Z80_DC0,
+    Z80_DC1,
+    Z80_DC2,
+    Z80_DC3
 };
 
 // T-states left in the current run; only z80_end_timeslice changes it from outside.
 extern int32_t z80_ICount;
 
-void z80_reset(void* daisy);       // daisy: a z80_daisy_entry table, or null
-int z80_execute(int cycles);       // runs at least one instruction; returns T-states used
+void z80_reset(void* daisy);  // daisy: a z80_daisy_entry table, or null
+int z80_execute(int cycles);  // runs at least one instruction; returns T-states used
 void z80_burn(int cycles);
 void z80_end_timeslice(void);
 int z80_get_reg(int regnum);

@@ -4,16 +4,18 @@
 
 namespace z80core {
 
-/* ---------- CB: second byte oo yyy zzz ---------- */
+// ---- CB: second byte oo yyy zzz ----
 
 static inline uint8_t cb_get(int z) { return z == 6 ? rm(Z80.hl) : get_r(z, Z80.hl); }
-static inline void cb_put(int z, uint8_t v) {
+static inline void cb_put(int z, uint8_t v)
+{
     if (z == 6) wm(Z80.hl, v);
     else set_r(z, Z80.hl, v);
 }
 
 // oo = 00: rotate/shift y; 01: BIT y (bits 5 and 3 from the masked value); 10: RES; 11: SET.
-static inline void cb_exec(int oo, int y, int z) {
+static inline void cb_exec(int oo, int y, int z)
+{
     uint8_t v = cb_get(z);
     switch (oo) {
     case 0: cb_put(z, rot(y, v)); break;
@@ -23,6 +25,7 @@ static inline void cb_exec(int oo, int y, int z) {
     }
 }
 
+// clang-format off
 #define CB(n, oo, y, z) static void cb_##n(void) { cb_exec(oo, y, z); }
 // The 256 handlers of a prefix table from one definer DEF(name, oo, y, z): the opcode's bits
 // 7-6 (oo), 5-3 (y) and 2-0 (z), named by its two hex digits.
@@ -44,18 +47,19 @@ static inline void cb_exec(int oo, int y, int z) {
 Z80_OPS256(CB)
 
 const z80_handler Z80cb[256] = Z80_TABLE(cb_);
+// clang-format on
 
-/* ---------- DD CB d op / FD CB d op on the byte at EA ---------- */
+// ---- DD CB d op / FD CB d op on the byte at EA ----
 
 // Bits 2-0 other than 6 also copy the result into B, C, D, E, H, L or A (the real H and L).
-static inline void xycb_exec(int oo, int y, int z) {
+static inline void xycb_exec(int oo, int y, int z)
+{
     uint16_t a = (uint16_t)EA;
     uint8_t v = rm(a), res;
     switch (oo) {
     case 0: res = rot(y, v); break;
     case 1:  // BIT: bits 5 and 3 come from the high byte of the address
-        set_f((uint8_t)((get_f() & CF) | HF | (SZ_BIT[v & (1 << y)] & ~(YF | XF)) |
-                        ((EA >> 8) & (YF | XF))));
+        set_f((uint8_t)((get_f() & CF) | HF | (SZ_BIT[v & (1 << y)] & ~(YF | XF)) | ((EA >> 8) & (YF | XF))));
         return;
     case 2: res = (uint8_t)(v & ~(1 << y)); break;
     default: res = (uint8_t)(v | (1 << y)); break;
@@ -64,9 +68,11 @@ static inline void xycb_exec(int oo, int y, int z) {
     wm(a, res);
 }
 
+// clang-format off
 #define XYCB(n, oo, y, z) static void xycb_##n(void) { xycb_exec(oo, y, z); }
 Z80_OPS256(XYCB)
 
 const z80_handler Z80xycb[256] = Z80_TABLE(xycb_);
+// clang-format on
 
 }  // namespace z80core

@@ -5,10 +5,8 @@
 namespace z80core {
 
 // Parity terms of the P/V flag of the block input and output instructions.
-static const uint8_t irep_tmp1[4][4] = {
-    { 0, 0, 1, 0 }, { 0, 1, 0, 1 }, { 1, 0, 1, 1 }, { 0, 1, 1, 0 } };
-static const uint8_t drep_tmp1[4][4] = {
-    { 0, 1, 0, 0 }, { 1, 0, 0, 1 }, { 0, 0, 1, 0 }, { 0, 1, 0, 1 } };
+static const uint8_t irep_tmp1[4][4] = {{0, 0, 1, 0}, {0, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 0}};
+static const uint8_t drep_tmp1[4][4] = {{0, 1, 0, 0}, {1, 0, 0, 1}, {0, 0, 1, 0}, {0, 1, 0, 1}};
 static const uint8_t breg_tmp2[256] = {
     /* 00-0F */ 0, 0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1,
     /* 10-1F */ 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 0,
@@ -30,9 +28,10 @@ static const uint8_t breg_tmp2[256] = {
 
 #define ED(n) static void ed_##n(void)
 
-/* ---------- I/O through C ---------- */
+// ---- I/O through C ----
 
-static inline uint8_t in_c(void) {
+static inline uint8_t in_c(void)
+{
     uint8_t v = (uint8_t)cpu_readport16(Z80.bc);
     set_f((uint8_t)((get_f() & CF) | SZP[v]));
     return v;
@@ -40,40 +39,46 @@ static inline uint8_t in_c(void) {
 static inline void in_r(int r) { set_r(r, Z80.hl, in_c()); }
 static inline void out_r(uint8_t v) { cpu_writeport16(Z80.bc, v); }
 
-/* ---------- 16-bit arithmetic with carry; bits 5 and 3 cleared ---------- */
+// ---- 16-bit arithmetic with carry; bits 5 and 3 cleared ----
 
-static inline void sbc_hl(uint16_t rr) {
+static inline void sbc_hl(uint16_t rr)
+{
     uint32_t hl = Z80.hl, res = hl - rr - (get_f() & CF);
-    uint8_t f = (uint8_t)(((res >> 8) & SF) | ((res & 0xFFFF) ? 0 : ZF) |
-                          (((hl ^ rr ^ res) >> 8) & HF) | NF | ((res >> 16) & CF));
+    uint8_t f = (uint8_t)(((res >> 8) & SF) | ((res & 0xFFFF) ? 0 : ZF) | (((hl ^ rr ^ res) >> 8) & HF) | NF |
+                          ((res >> 16) & CF));
     if ((hl ^ rr) & (hl ^ res) & 0x8000) f |= VF;
     Z80.hl = (uint16_t)res;
     set_f(f);
 }
-static inline void adc_hl(uint16_t rr) {
+static inline void adc_hl(uint16_t rr)
+{
     uint32_t hl = Z80.hl, res = hl + rr + (get_f() & CF);
-    uint8_t f = (uint8_t)(((res >> 8) & SF) | ((res & 0xFFFF) ? 0 : ZF) |
-                          (((hl ^ rr ^ res) >> 8) & HF) | ((res >> 16) & CF));
+    uint8_t f = (uint8_t)(((res >> 8) & SF) | ((res & 0xFFFF) ? 0 : ZF) | (((hl ^ rr ^ res) >> 8) & HF) |
+                          ((res >> 16) & CF));
     if (~(hl ^ rr) & (rr ^ res) & 0x8000) f |= VF;
     Z80.hl = (uint16_t)res;
     set_f(f);
 }
 
-static inline void st16(uint16_t v) {
+static inline void st16(uint16_t v)
+{
     EA = arg16();
     wm16((uint16_t)EA, v);
 }
-static inline uint16_t ld16(void) {
+static inline uint16_t ld16(void)
+{
     EA = arg16();
     return rm16((uint16_t)EA);
 }
 
-static inline void neg(void) {
+static inline void neg(void)
+{
     uint8_t a = (uint8_t)(0 - get_a());
     Z80.af = (uint16_t)(a << 8 | SZHVC_sub[a]);
 }
 
-static inline void retn(void) {
+static inline void retn(void)
+{
     Z80.pc = pop();
     if (!Z80.iff1 && Z80.iff2) {
         Z80.iff1 = 1;
@@ -82,19 +87,19 @@ static inline void retn(void) {
         Z80.iff1 = Z80.iff2;
     }
 }
-static inline void reti(void) {
+static inline void reti(void)
+{
     int d = Z80.daisy_service;
     Z80.pc = pop();
     if (d >= 0 && Z80.daisy[d].reti_fn) Z80.daisy[d].reti_fn(Z80.daisy[d].param);
 }
 
-static inline uint8_t ir_flags(uint8_t a) {
-    return (uint8_t)((get_f() & CF) | SZ[a] | (Z80.iff2 ? VF : 0));
-}
+static inline uint8_t ir_flags(uint8_t a) { return (uint8_t)((get_f() & CF) | SZ[a] | (Z80.iff2 ? VF : 0)); }
 
-/* ---------- Block instructions, one step each ---------- */
+// ---- Block instructions, one step each ----
 
-static inline void ldx(int d) {
+static inline void ldx(int d)
+{
     uint8_t v = rm(Z80.hl);
     wm(Z80.de, v);
     unsigned n = get_a() + v;
@@ -105,7 +110,8 @@ static inline void ldx(int d) {
     if (Z80.bc) f |= VF;
     set_f(f);
 }
-static inline void cpx(int d) {
+static inline void cpx(int d)
+{
     uint8_t a = get_a(), v = rm(Z80.hl), res = (uint8_t)(a - v);
     Z80.hl = (uint16_t)(Z80.hl + d);
     Z80.bc--;
@@ -117,25 +123,28 @@ static inline void cpx(int d) {
     set_f(f);
 }
 // Flags of the block input/output step, from the byte moved and the counted-down B.
-static inline void io_flags(uint8_t v, int d) {
+static inline void io_flags(uint8_t v, int d)
+{
     uint8_t b = hi(Z80.bc), c = lo(Z80.bc);
     unsigned k = (uint8_t)(c + d);
     uint8_t f = SZ[b];
     if (v & 0x80) f |= NF;
     if (k + v > 0xFF) f |= HF | CF;
-    unsigned p = (d > 0 ? irep_tmp1 : drep_tmp1)[c & 3][v & 3] ^ breg_tmp2[b] ^
-                 ((c >> 2) & 1) ^ ((v >> 2) & 1);
+    unsigned p =
+        (d > 0 ? irep_tmp1 : drep_tmp1)[c & 3][v & 3] ^ breg_tmp2[b] ^ ((c >> 2) & 1) ^ ((v >> 2) & 1);
     if (p) f |= VF;
     set_f(f);
 }
-static inline void inx(int d) {
+static inline void inx(int d)
+{
     uint8_t v = (uint8_t)cpu_readport16(Z80.bc);
     set_hi(Z80.bc, (uint8_t)(hi(Z80.bc) - 1));
     wm(Z80.hl, v);
     Z80.hl = (uint16_t)(Z80.hl + d);
     io_flags(v, d);
 }
-static inline void outx(int d) {
+static inline void outx(int d)
+{
     uint8_t v = rm(Z80.hl);
     set_hi(Z80.bc, (uint8_t)(hi(Z80.bc) - 1));
     cpu_writeport16(Z80.bc, v);
@@ -144,15 +153,17 @@ static inline void outx(int d) {
 }
 // A repeating form goes back onto its ED byte, so each further step is a new instruction
 // and a slice can end between two steps.
-static inline void repeat(bool again, int op) {
+static inline void repeat(bool again, int op)
+{
     if (again) {
         Z80.pc = (uint16_t)(Z80.pc - 2);
         z80_ICount -= cc[CC_EX][op];
     }
 }
 
-/* ---------- The handlers ---------- */
+// ---- The handlers ----
 
+// clang-format off
 #define ED_NOP(n) ED(n) {}
 #define ED_NOP8(a, b, c, d, e, f, g, h) ED_NOP(a) ED_NOP(b) ED_NOP(c) ED_NOP(d) ED_NOP(e) \
     ED_NOP(f) ED_NOP(g) ED_NOP(h)
@@ -280,5 +291,6 @@ ED_NOP16(c) ED_NOP16(d) ED_NOP16(e) ED_NOP16(f)
 #undef ED_NOP16
 
 const z80_handler Z80ed[256] = Z80_TABLE(ed_);
+// clang-format on
 
 }  // namespace z80core

@@ -10,13 +10,15 @@ uint8_t SZ[256], SZ_BIT[256], SZP[256], SZHV_inc[256], SZHV_dec[256];
 uint8_t* SZHVC_add = nullptr;
 uint8_t* SZHVC_sub = nullptr;
 
-static bool even_parity(unsigned v) {
+static bool even_parity(unsigned v)
+{
     unsigned p = 0;
     for (int b = 0; b < 8; b++) p ^= (v >> b) & 1;
     return p == 0;
 }
 
-void z80_build_flag_tables(void) {
+void z80_build_flag_tables(void)
+{
     for (unsigned i = 0; i < 256; i++) {
         SZ[i] = (uint8_t)((i ? (i & SF) : ZF) | (i & (YF | XF)));
         SZ_BIT[i] = (uint8_t)((i ? (i & SF) : (ZF | VF)) | (i & (YF | XF)));
@@ -28,7 +30,8 @@ void z80_build_flag_tables(void) {
 
 // Index carry << 16 | old A << 8 | result; the flags follow from old and result alone
 // because the operand is result - old (- carry).
-static void build_arith_tables(void) {
+static void build_arith_tables(void)
+{
     for (int carry = 0; carry < 2; carry++) {
         for (int old = 0; old < 256; old++) {
             for (int res = 0; res < 256; res++) {
@@ -52,7 +55,8 @@ static void build_arith_tables(void) {
     }
 }
 
-bool z80_alloc_arith_tables(void) {
+bool z80_alloc_arith_tables(void)
+{
     if (SZHVC_add && SZHVC_sub) return true;
     std::free(SZHVC_add);
     std::free(SZHVC_sub);
@@ -63,7 +67,8 @@ bool z80_alloc_arith_tables(void) {
     return true;
 }
 
-void z80_free_arith_tables(void) {
+void z80_free_arith_tables(void)
+{
     std::free(SZHVC_add);
     std::free(SZHVC_sub);
     SZHVC_add = nullptr;
@@ -71,8 +76,11 @@ void z80_free_arith_tables(void) {
 }
 
 // DAA's result for every A, C, H and N, by the published correction rule.
-struct daa_table { uint16_t v[2048]; };
-static constexpr daa_table make_daa(void) {
+struct daa_table {
+    uint16_t v[2048];
+};
+static constexpr daa_table make_daa(void)
+{
     daa_table t{};
     for (int idx = 0; idx < 2048; idx++) {
         int a = idx & 0xFF, c = (idx >> 8) & 1, h = (idx >> 9) & 1, n = (idx >> 10) & 1;
@@ -82,8 +90,7 @@ static constexpr daa_table make_daa(void) {
         int nh = (!n && (a & 0x0F) > 9) || (n && h && (a & 0x0F) < 6);
         int par = 0;
         for (int b = 0; b < 8; b++) par ^= (r >> b) & 1;
-        int f = (r & 0x80) | (r ? 0 : 0x40) | (r & 0x28) | (nh << 4) | (par ? 0 : 0x04) |
-                (n << 1) | nc;
+        int f = (r & 0x80) | (r ? 0 : 0x40) | (r & 0x28) | (nh << 4) | (par ? 0 : 0x04) | (n << 1) | nc;
         t.v[idx] = (uint16_t)(r << 8 | f);
     }
     return t;
@@ -93,6 +100,7 @@ const uint16_t* const DAATable = daa.v;
 
 // T-states of the unprefixed opcodes; conditional forms hold their not-taken time, the
 // prefixes 0 (their time is in the second table).
+// clang-format off
 const uint8_t cc_op[256] = {
     /*      0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f */
     /* 0 */ 4, 10, 7, 6, 4, 4, 7, 4, 4, 11, 7, 6, 4, 4, 7, 4,
@@ -186,8 +194,9 @@ const uint8_t cc_ex[256] = {
     /* e */ 6, 0, 0, 0, 7, 0, 0, 2, 6, 0, 0, 0, 7, 0, 0, 2,
     /* f */ 6, 0, 0, 0, 7, 0, 0, 2, 6, 0, 0, 0, 7, 0, 0, 2,
 };
+// clang-format on
 #undef XYCB_16
 
-const uint8_t* cc[6] = { cc_op, cc_cb, cc_ed, cc_xy, cc_xycb, cc_ex };
+const uint8_t* cc[6] = {cc_op, cc_cb, cc_ed, cc_xy, cc_xycb, cc_ex};
 
 }  // namespace z80core

@@ -6,14 +6,16 @@ namespace z80core {
 
 // LD r,(XY+d) and LD (XY+d),r move the real H and L, never the index halves.
 static inline void xy_ld(uint16_t xy, int r) { set_r(r, Z80.hl, rm(index_ea(xy))); }
-static inline void xy_st(uint16_t xy, int r) {
+static inline void xy_st(uint16_t xy, int r)
+{
     uint16_t a = index_ea(xy);
     wm(a, get_r(r, Z80.hl));
 }
 
 // DD CB d op: the displacement comes before the operation byte, whose fetch is no opcode
 // fetch and so does not step R.
-static inline void xy_cb(uint16_t xy) {
+static inline void xy_cb(uint16_t xy)
+{
     Z80.r++;
     index_ea(xy);
     uint8_t op = arg();
