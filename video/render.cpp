@@ -39,7 +39,7 @@ static const uint64_t atex_table[8] = {
     0x4040404040404040ull, 0x5050505050505050ull, 0x6060606060606060ull, 0x7070707070707070ull,
 };
 
-// ======================= Layer merge tables =======================
+// ---- Layer merge tables ----
 
 static inline uint8_t clean(unsigned v)
 {
@@ -143,7 +143,7 @@ void merge(const uint8_t* low, const uint8_t* high, uint8_t* dst, const uint8_t*
         dst[i] = table[high[i] << 8 | low[i]];
 }
 
-// ======================= Pixel output =======================
+// ---- Pixel output ----
 
 static inline uint16_t swap16(unsigned v)
 {
@@ -263,7 +263,7 @@ static void convert_line(const uint8_t* src, uint8_t* dst, int length)
     }
 }
 
-// ======================= Pattern cache =======================
+// ---- Pattern cache ----
 
 // One pixel row of pattern n, decoded into all four flip copies.
 static void decode_row(unsigned n, unsigned y)
@@ -301,7 +301,7 @@ void make_bg_pattern_cache(void)
             decode_row(n, y);
 }
 
-// ======================= Planes and window =======================
+// ---- Planes and window ----
 
 void get_hscroll(int line, uint16_t* scroll_a, uint16_t* scroll_b)
 {
@@ -492,7 +492,7 @@ void render_ntw_im2(int line, uint8_t* buf)
         draw_column_im2(buf + 32 + 16 * k, a + 4 * k, row);
 }
 
-// ======================= Sprites =======================
+// ---- Sprites ----
 
 // Cell (column c, row r) of a sprite of h + 1 by v + 1 cells, flipped or not, as an offset
 // from its first pattern; cells are stored column by column.
@@ -620,7 +620,7 @@ void render_obj_im2(int line, uint8_t* buf, const uint8_t* table)
     draw_objects(line, buf, table, true);
 }
 
-// ======================= Life cycle and the line =======================
+// ---- Life cycle and the line ----
 
 void render_attach_frame_buffer(uint8_t* data)
 {
