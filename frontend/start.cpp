@@ -36,18 +36,9 @@ void frontend_reset(void)
 static int frame_buffer_setup(void)
 {
     bitmap = frame_bitmap{};
-    bitmap.data = static_cast<uint8_t*>(std::calloc(1, 1024 * 512 * 2));
-    if (!bitmap.data) return 0;
-    bitmap.width = 1024;
-    bitmap.height = 512;
-    bitmap.depth = 16;
-    bitmap.pitch = 2048;
-    bitmap.bytes_per_pixel = 2;
-    bitmap.remap = 1;
-    bitmap.viewport.x = 32;
-    bitmap.viewport.y = 0;
-    bitmap.viewport.w = 256;
-    bitmap.viewport.h = 224;
+    uint8_t* data = static_cast<uint8_t*>(std::calloc(1, FRAME_BUFFER_BYTES));
+    if (!data) return 0;
+    render_attach_frame_buffer(data);
     // The blitter's view of it: rows of 1024 pixels in the renderer's byte order. The pixels
     // stay the frame buffer's, freed once by CleanUp, so the pixmap does not own them.
     rtg_pixmap* p = RTG_AllocBitMap(320, 240, RTG_RGB16PC, 1, 0);

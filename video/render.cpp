@@ -1,13 +1,11 @@
 // The scanline renderer: pattern cache, planes and window, sprites, the layer merge tables and
 // the conversion of merged pixels into the frame buffer.
-#include "video/render.h"
+#include "video/renderint.h"
 
 #include <cstring>
 
-#include "video/vdp.h"
+#include "video/vdpint.h"
 
-frame_bitmap bitmap;
-int pixfmt;
 
 uint8_t pixel_8_lut[3][512];
 uint16_t pixel_15_lut[3][512];
@@ -621,22 +619,6 @@ void render_obj_im2(int line, uint8_t* buf, const uint8_t* table)
 }
 
 // ---- Life cycle and the line ----
-
-void render_attach_frame_buffer(uint8_t* data)
-{
-    bitmap = frame_bitmap{};
-    bitmap.data = data;
-    bitmap.width = 1024;
-    bitmap.height = 512;
-    bitmap.depth = 16;
-    bitmap.pitch = 2048;
-    bitmap.bytes_per_pixel = 2;
-    bitmap.remap = 1;
-    bitmap.viewport.x = 32;
-    bitmap.viewport.y = 0;
-    bitmap.viewport.w = 256;
-    bitmap.viewport.h = 224;
-}
 
 int render_init(void)
 {

@@ -1,20 +1,11 @@
 // The VDP's ports (data, control/status, H/V counter), its register side effects and its DMA
 // transfers: everything the 68000 and the Z80 reach of the video chip.
-#include "video/vdp.h"
+#include "video/vdpint.h"
 
 #include <cstring>
 
 #include "cpu68k/m68k.h"
-#include "video/render.h"
-
-uint8_t reg[0x20];
-uint16_t status;
-int v_counter;
-int frame_end = 224;
-int counter;
-int hint_pending;
-int vint_pending;
-int im2_flag;
+#include "video/renderint.h"
 
 uint8_t vram[0x10000];
 uint16_t cram[0x40];

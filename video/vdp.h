@@ -1,9 +1,9 @@
-// The video display processor's ports, registers and the globals that the frame scheduler and
-// the interrupt acknowledge share with it.
+// The video display processor's interface: its ports, and the globals that the frame
+// scheduler and the interrupt acknowledge share with it. Its inside (memories, command state,
+// derived register values, counter tables) is video/vdpint.h.
 #ifndef TRALVIN_VDP_H
 #define TRALVIN_VDP_H
 
-#include <array>
 #include <cstdint>
 
 extern uint8_t reg[0x20];       // VDP registers
@@ -25,56 +25,9 @@ uint16_t vdp_ctrl_r(void);
 uint16_t vdp_hvc_r(void);
 void vdp_test_w(uint16_t data);
 
-// Defined by the machine: the word that a 68000-bus DMA reads at a 24-bit even address.
+// Defined by whoever links the video library: the machine in core/memvdp.cpp; the VDP tests
+// in tests/video/vdp_fixture.cpp, the benchmark in tools/vdpbench/vdpbench.cpp. The word that
+// a 68000-bus DMA reads at a 24-bit even address.
 uint16_t vdp_dma_r(uint32_t address);
-
-// ---- The VDP's memories and command state, read by the renderer (and by tests) ----
-
-extern uint8_t vram[0x10000];   // 68000 byte order: word at even a = vram[a] << 8 | vram[a + 1]
-extern uint16_t cram[0x40];     // 9-bit colours: red bits 6-8, green 3-5, blue 0-2
-extern uint16_t vsram[0x40];    // entries 2k / 2k + 1: plane A / B scroll of two-cell column k
-extern uint8_t sat[0x400];      // sprite-table cache, as written through the data port
-
-// The VRAM word at address a (bit 0 ignored), high byte at the even address.
-inline uint16_t vdp_vram_word(unsigned a)
-{
-    a &= 0xFFFE;
-    return static_cast<uint16_t>(vram[a] << 8 | vram[a + 1]);
-}
-
-extern uint16_t addr;           // access address, wraps at 16 bits
-extern uint16_t addr_latch;     // address bits 14-15 of the last command's second word
-extern uint8_t code;            // access code CD5-CD0
-extern uint8_t pending;         // 1 between the two words of a command
-extern int dma_fill;            // 1 while a fill waits for its data word
-
-// Values derived from the registers.
-extern uint16_t ntab, ntbb, ntwb;   // name tables of plane A, plane B and the window
-extern uint16_t satb;               // sprite attribute table
-extern uint16_t sat_base_mask, sat_addr_mask;
-extern uint16_t hscb;               // horizontal-scroll table
-extern uint8_t border;              // backdrop colour-RAM entry
-extern uint8_t playfield_shift;     // name-table row stride as a shift
-extern uint8_t playfield_col_mask;  // plane width in cells - 1
-extern uint32_t y_mask;             // mask of a cell row's byte offset
-extern uint16_t playfield_row_mask; // plane height in pixels - 1
-
-// Patterns changed since the renderer's pattern cache last caught up.
-extern uint8_t bg_name_dirty[0x800];    // per pattern: bit r = pixel row r changed
-extern uint16_t bg_name_list[0x800];    // each dirty pattern once, in order of first change
-extern uint16_t bg_list_index;
-
-// Palette update that the renderer installs for the frame buffer's depth (null when the
-// frame buffer is not remapped): slot of the live pixel table, 9-bit colour.
-extern void (*color_update)(int index, uint16_t colour);
-
-// H/V counter tables: line -> V counter, 68000 cycle in the line -> H counter.
-extern const std::array<uint8_t, 262> vc28;
-extern const std::array<uint8_t, 488> cycle2hc32;
-extern const std::array<uint8_t, 488> cycle2hc40;
-
-void vdp_reg_w(unsigned int r, unsigned int d);
-void dma_vbus(void);
-void dma_copy(void);
 
 #endif

@@ -318,11 +318,11 @@ const row68 rows68[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Map, Decode68k, ::testing::ValuesIn(rows68),
-                         [](const ::testing::TestParamInfo<row68>& info) {
+                         [](const ::testing::TestParamInfo<row68>& row_info){
                              char b[64];
-                             std::snprintf(b, sizeof b, "%02zu_%s_%08X%s", info.index,
-                                           op_name(info.param.op), info.param.address,
-                                           info.param.held ? "_held" : "");
+                             std::snprintf(b, sizeof b, "%02zu_%s_%08X%s", row_info.index,
+                                           op_name(row_info.param.op), row_info.param.address,
+                                           row_info.param.held ? "_held" : "");
                              std::string s = b;
                              for (char& c : s)
                                  if (c == '.')
@@ -563,11 +563,11 @@ const rowz rowsz[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Map, DecodeZ80, ::testing::ValuesIn(rowsz),
-                         [](const ::testing::TestParamInfo<rowz>& info) {
+                         [](const ::testing::TestParamInfo<rowz>& row_info){
                              char b[64];
-                             std::snprintf(b, sizeof b, "%03zu_%s_%04X_bank%06X", info.index,
-                                           info.param.op == ZR ? "read" : "write",
-                                           info.param.address, info.param.zbank);
+                             std::snprintf(b, sizeof b, "%03zu_%s_%04X_bank%06X", row_info.index,
+                                           row_info.param.op == ZR ? "read" : "write",
+                                           row_info.param.address, row_info.param.zbank);
                              return std::string(b);
                          });
 

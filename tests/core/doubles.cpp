@@ -219,18 +219,6 @@ void z80_exit(void)
 
 // ---- VDP and renderer ----
 
-uint8_t reg[0x20];
-uint16_t status;
-int v_counter;
-int frame_end = 224;
-int counter;
-int hint_pending;
-int vint_pending;
-int im2_flag;
-
-frame_bitmap bitmap;
-int pixfmt;
-
 void vdp_init(void) { log_plain("vdp_init"); }
 void vdp_reset(void) { log_plain("vdp_reset"); }
 void vdp_shutdown(void) { log_plain("vdp_shutdown"); }
@@ -281,14 +269,14 @@ void audio_update(void) { log_plain("audio_update"); }
 void sound_init(void) { log_plain("sound_init"); }
 void sound_reset(void) { log_plain("sound_reset"); }
 
-void fm_write(int port, int data)
+void fm_write(int fm_port, int data)
 {
-    log_call("fm_write", "fm_write(" + std::to_string(port) + "," + hex(data, 2) + ")", port);
+    log_call("fm_write", "fm_write(" + std::to_string(fm_port) + "," + hex(data, 2) + ")", fm_port);
 }
 
-int fm_read(int port)
+int fm_read(int fm_port)
 {
-    log_dec("fm_read", port);
+    log_dec("fm_read", fm_port);
     return dbl.fm_status;
 }
 

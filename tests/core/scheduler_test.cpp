@@ -229,11 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(224, 240), ::testing::Values(0, 1, 255),
                        ::testing::Values(0, 3), ::testing::Values(Z80_RUNNING, Z80_IN_RESET,
                                                                   Z80_BUS_REQUESTED)),
-    [](const ::testing::TestParamInfo<frame_case>& info) {
-        return "end" + std::to_string(std::get<0>(info.param)) + "_r" +
-               std::to_string(std::get<1>(info.param)) +
-               (std::get<2>(info.param) ? "_irqs_on_" : "_irqs_off_") +
-               z80_mode_name(std::get<3>(info.param));
+    [](const ::testing::TestParamInfo<frame_case>& row_info){
+        return "end" + std::to_string(std::get<0>(row_info.param)) + "_r" +
+               std::to_string(std::get<1>(row_info.param)) +
+               (std::get<2>(row_info.param) ? "_irqs_on_" : "_irqs_off_") +
+               z80_mode_name(std::get<3>(row_info.param));
     });
 
 // H-interrupt intervals for the register values in between: with R unchanged since the last
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                       lockup_case{"vblank_run", 224, 16, 224},
                       lockup_case{"m68k_line0", 0, 487, 0},
                       lockup_case{"m68k_line261", 261, 487, 261}),
-    [](const ::testing::TestParamInfo<lockup_case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<lockup_case>& row_info){ return row_info.param.name; });
 
 // A hang in the 32 cycles that a bus release gives the Z80 ends only the Z80's slice: the
 // 68000 finishes its line and the frame stops after it, before the Z80's own line run.

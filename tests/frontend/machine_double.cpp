@@ -10,8 +10,6 @@
 
 machine_double_state md;
 
-frame_bitmap bitmap;
-int pixfmt = 0;
 sound_state snd;
 input_state input;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "video/render.h"
-#include "video/vdp.h"
+#include "video/renderint.h"
+#include "video/vdpint.h"
 
 // What the doubles saw and what they answer.
 extern std::vector<unsigned> irq_calls;         // levels passed to m68k_set_irq
