@@ -620,6 +620,16 @@ void render_obj_im2(int line, uint8_t* buf, const uint8_t* table)
 
 // ---- Life cycle and the line ----
 
+void render_frame(void)
+{
+    parse_satb(128);
+    for (int line = 0; line < frame_end; line++) {
+        v_counter = line;
+        render_line(line);
+        if (line < frame_end - 1) parse_satb(line + 129);
+    }
+}
+
 int render_init(void)
 {
     make_luts();

@@ -35,6 +35,10 @@ void render_reset(void);
 void render_shutdown(void);
 void render_line(int line);
 void parse_satb(int line_plus_128);
+// Every active line of a frame, with each line's sprites parsed as the frame scheduler does
+// (line 0's before the frame, line n + 1's after line n): for the VDP's tests and benchmark,
+// which drive the chip without the processors.
+void render_frame(void);
 
 // [0 shadow, 1 normal, 2 highlight][9-bit colour] as 16-bit pixels, laid out in memory as
 // `pixfmt` names.

@@ -125,17 +125,6 @@ void write_sprite(unsigned k, int x, int y, unsigned hcells, unsigned vcells, un
                {static_cast<uint16_t>(y + 128), size_link, attr, static_cast<uint16_t>(x + 128)});
 }
 
-void render_frame(void)
-{
-    parse_satb(128);
-    for (int line = 0; line < frame_end; line++) {
-        v_counter = line;
-        render_line(line);
-        if (line < frame_end - 1)
-            parse_satb(line + 129);
-    }
-}
-
 void render_one(int line)
 {
     v_counter = line;

@@ -38,9 +38,8 @@ void fill_pattern(unsigned n, unsigned colour);
 void write_sprite(unsigned k, int x, int y, unsigned hcells, unsigned vcells, unsigned link,
                   uint16_t attr);
 
-// Runs the frame scheduler's renderer calls for one frame, or for one line (its sprite list,
-// then the line).
-void render_frame(void);
+// Runs the frame scheduler's renderer calls for one line: its sprite list, then the line (a
+// whole frame is render_frame of the renderer).
 void render_one(int line);
 
 // 9-bit colour of a bus colour, and the frame-buffer pixel of picture (x, line).

@@ -93,17 +93,6 @@ void scroll_scene(int frame)
         vdp_data_w(static_cast<uint16_t>((frame + k * 3) & 0x3FF));
 }
 
-void render_frame(void)
-{
-    parse_satb(128);
-    for (int line = 0; line < frame_end; line++) {
-        v_counter = line;
-        render_line(line);
-        if (line < frame_end - 1)
-            parse_satb(line + 129);
-    }
-}
-
 void print_cpu(void)
 {
     FILE* f = fopen("/proc/cpuinfo", "r");
