@@ -37,10 +37,25 @@ def main():
                            (("--frames", "-3", good), "a negative frame count"),
                            (("--pad", "12start", good), "a pad script without a colon"),
                            (("--pad", "12:jump", good), "an unknown button"),
+                           (("--measure-from", "x", good), "a bad measuring frame"),
+                           (("--measure-from", good), "a measuring frame missing"),
                            (("--bogus", good), "an unknown option"),
                            ((good, good), "two cartridges")]:
             r = run(runner, *args)
             expect(r.returncode == 2 and "usage" in r.stderr, f"usage and exit 2 for {what}")
+
+        # Marking where a profile starts changes nothing the machine does, wherever it falls.
+        code = os.path.join(tmp, "loop.bin")
+        with open(code, "wb") as f:  # reset vector to 0x200: addq.l #1,d0; bra.s back
+            f.write(b"\x00\xff\xfe\x00\x00\x00\x02\x00" + bytes(0x1F8) + b"\x52\x80\x60\xfc"
+                    + bytes(1024))
+        plain = run(runner, "--frames", "30", code).stdout.strip()
+        plain_crcs = re.findall(r"\w+_crc=\w+", plain)
+        for start in ("0", "15", "29", "30", "500"):
+            r = run(runner, "--frames", "30", "--measure-from", start, code)
+            crcs = re.findall(r"\w+_crc=\w+", r.stdout)
+            expect(r.returncode == 0 and len(plain_crcs) == 2 and crcs == plain_crcs,
+                   f"--measure-from {start} keeps the picture and sound ({r.stdout.strip()})")
 
         # Garbage of every kind runs to the end; lockups are reset, never a crash.
         rng = random.Random(1234)

@@ -20,6 +20,15 @@
 #include "sound/sound.h"
 #include "video/render.h"
 
+// Callgrind's client requests let a profile leave out the start-up (table building, the game's
+// title screens); without valgrind's header the runner builds without them.
+#if defined(__has_include)
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define HEADLESS_HAVE_CALLGRIND 1
+#endif
+#endif
+
 namespace {
 
 struct pad_event {
@@ -29,6 +38,7 @@ struct pad_event {
 
 struct options {
     long frames = 600;
+    long measure_from = -1;
     std::vector<pad_event> pad_script;
     std::string png_file;
     long png_every = 0;
@@ -40,9 +50,10 @@ struct options {
 void usage() {
     std::fprintf(stderr,
                  "usage: tralvin-headless [--frames N] [--pad SCRIPT] [--png FILE] "
-                 "[--png-every K DIR] [--wav FILE] CARTRIDGE\n"
+                 "[--png-every K DIR] [--wav FILE] [--measure-from N] CARTRIDGE\n"
                  "  SCRIPT: frame:buttons,... e.g. 120:start,126:-,200:a+right "
-                 "(buttons up down left right a b c start; - releases all)\n");
+                 "(buttons up down left right a b c start; - releases all)\n"
+                 "  --measure-from N: under callgrind, count only frames N onwards\n");
 }
 
 bool parse_long(const char* text, long& out) {
@@ -111,6 +122,8 @@ bool parse_args(int argc, char** argv, options& opt) {
             opt.png_dir = argv[++i];
         } else if (a == "--wav" && need(1)) {
             opt.wav_file = argv[++i];
+        } else if (a == "--measure-from" && need(1)) {
+            if (!parse_long(argv[++i], opt.measure_from)) return false;
         } else if (!a.empty() && a[0] == '-') {
             return false;
         } else if (opt.cartridge.empty()) {
@@ -232,6 +245,21 @@ bool frame_nonblank() {
     return false;
 }
 
+// Under callgrind (started with --instr-atstart=no) the frames from N on are the only ones
+// counted; outside valgrind both requests do nothing.
+void measure_start() {
+#ifdef HEADLESS_HAVE_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+void measure_stop() {
+#ifdef HEADLESS_HAVE_CALLGRIND
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+}
+
 uint32_t picture_crc() {
     const frame_viewport& v = bitmap.viewport;
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -270,6 +298,7 @@ int main(int argc, char** argv) {
     size_t next_event = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (long f = 0; f < opt.frames; f++) {
+        if (f == opt.measure_from) measure_start();
         while (next_event < opt.pad_script.size() && opt.pad_script[next_event].frame <= f)
             input.pad = opt.pad_script[next_event++].pad;
         if (system_frame(0) == 0) {
@@ -292,6 +321,7 @@ int main(int argc, char** argv) {
         }
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (opt.measure_from >= 0 && opt.measure_from < opt.frames) measure_stop();
     uint32_t pcrc = picture_crc();
     if (!opt.png_file.empty() && !write_png(opt.png_file)) return 1;
     if (!opt.wav_file.empty() && !write_wav(opt.wav_file, audio)) return 1;
