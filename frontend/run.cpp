@@ -8,6 +8,7 @@
 #include "core/loadrom.h"
 #include "core/system.h"
 #include "frontend/audio.h"
+#include "frontend/gui.h"
 #include "frontend/input.h"
 #include "frontend/start.h"
 #include "frontend/video.h"
@@ -251,6 +252,7 @@ static void run_frame(void)
     const frame_viewport& vp = bitmap.viewport;
     if (vp.old_w != vp.w || vp.old_h != vp.h) viewport_changed();
     show_picture();
+    gui_refresh();
     pace_frame();
 }
 
@@ -280,6 +282,7 @@ static int machine_setup(void)
     system_shutdown();
     if (!load_rom(project1.rom_path.c_str())) {
         std::printf("The file selected seems to be corrupted!\n");
+        gui_status("The file selected seems to be corrupted!");
         project1.rom_loaded = 0;
         return 0;
     }
@@ -290,32 +293,48 @@ static int machine_setup(void)
     return 1;
 }
 
+// The run ends: the GUI (when there is one) wakes up again.
+static void run_ends(void)
+{
+    project1.emu_running = 0;
+    gui_run_ends();
+}
+
 int StartPCE_Func(void)
 {
+    // One run at a time: a click that reaches the GUI during a run starts nothing.
+    if (project1.emu_running) return 0;
     sndstart = 0;
-    if (project1.gui_mode && !project1.rom_loaded) return 0;
+    if (project1.gui_mode && !project1.rom_loaded) {
+        gui_status("Please load a game first!");
+        return 0;
+    }
     project1.emu_running = 1;
+    gui_run_begins();
     rightclip = 319;
     bottomclip = 239;
     if (!open_display()) {
         std::printf("The display could not be opened!\n");
-        project1.emu_running = 0;
+        gui_status("The display could not be opened!");
+        run_ends();
         return 0;
     }
     if (!project1.winplay) host_window_blank_pointer(window);
     pixfmt = project1.overlay || project1.winplay ? HOST_PIXFMT_RGB16PC : host_screen_pixfmt(rtgscreen);
     if (!machine_setup()) {
         end_display();
-        project1.emu_running = 0;
+        run_ends();
         return 0;
     }
+    gui_status("Emulation started");
     input.pad = 0;
     clear_screen();
     ClearInput();
     while (!done) run_frame();
     end_display();
     Clear_Audio();
-    project1.emu_running = 0;
+    run_ends();
+    gui_status("Emulation stopped");
     done = 0;
     return 1;
 }

@@ -1,5 +1,5 @@
 // Program start and shutdown: host set-up, the frame buffer, the command line with its one
-// emulation run, and the release of everything at the end.
+// emulation run or the GUI with its event loop, and the release of everything at the end.
 #include "frontend/start.h"
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "core/loadrom.h"
 #include "core/system.h"
 #include "frontend/audio.h"
+#include "frontend/gui.h"
 #include "frontend/input.h"
 #include "frontend/run.h"
 #include "video/render.h"
@@ -30,6 +31,7 @@ void frontend_reset(void)
     audio_reset_state();
     input_reset_state();
     video_reset_state();
+    gui_reset_state();
 }
 
 // The renderer draws 1024 x 512 pixels of 16 bits; the picture starts at column 32.
@@ -92,6 +94,7 @@ void CleanUp(const char* message)
     rtgbitmap[1] = nullptr;
     std::free(bitmap.data);
     bitmap.data = nullptr;
+    DisposeGui();
     project1.rom_path.clear();
     project1.rom_path.shrink_to_fit();
     if (host_opened) host_close();
@@ -132,15 +135,32 @@ static void command_line_switch(const char* word)
     }
 }
 
+// No argument: the GUI's window, whose buttons load cartridges and start runs, until the
+// user closes it while no run is active.
+static int gui_main(void)
+{
+    project1.gui_mode = 1;
+    if (!InitGui()) {
+        // A program that cannot show its window has failed to start.
+        CleanUp("Failed to create Application.");
+        return 1;
+    }
+    host_gui_window_open(window_o, 1);
+    InitASL();
+    LoadPrefs(PREFS_FILE);
+    while (host_gui_input(app, 1) != HOST_GUI_RETURN_QUIT || project1.emu_running) {
+    }
+    SavePrefs(PREFS_FILE);
+    host_gui_window_open(window_o, 0);
+    CleanUp(nullptr);
+    return 0;
+}
+
 int tralvin_main(int argc, char** argv)
 {
-    if (argc < 2) {
-        // The cartridge picker is not part of this program yet.
-        std::printf("usage: %s CARTRIDGE [-overlay] [-winplay]\n", "tralvin");
-        return 0;
-    }
     int status = InitSystem();
     if (status != 0) return status;
+    if (argc < 2) return gui_main();
     project1.gui_mode = 0;
     load_command_line_rom(argv[1]);
     for (int i = 2; i < argc; i++) command_line_switch(argv[i]);

@@ -9,7 +9,7 @@
 #include "frontend/video.h"
 
 struct project_state {
-    void* asl_request;
+    host_file_requester* asl_request;   // the Load button's file requester
     host_vlayer* vlayer_handle;   // the overlay while one exists
     uint8_t* overlay_base;        // the locked overlay's memory, refreshed every frame
     std::string rom_path;

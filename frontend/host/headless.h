@@ -1,6 +1,7 @@
 // The headless back end's controls for tests: a virtual clock that also plays the mixer,
-// per-frame scripts of joystick states and window messages, failure switches, and what the
-// front end showed, played and asked of the host.
+// per-frame scripts of joystick states and window messages, scripted clicks on the GUI and
+// answers of the file requester, failure switches, and what the front end showed, played
+// and asked of the host.
 #ifndef TRALVIN_HOST_HEADLESS_H
 #define TRALVIN_HOST_HEADLESS_H
 
@@ -55,5 +56,41 @@ const std::vector<int16_t>& headless_audio(void);
 
 // The window open now (outer box), 0 when none.
 int headless_window_box(int* left, int* top, int* width, int* height);
+
+// ---- the GUI ----
+
+// The GUI cannot be had: host_gui_app_create gives null.
+void headless_fail_gui(int fail);
+// The application's object tree, one line per object, indented one space per level
+// ("group row 340x360 backdrop gfxdata/genchecks.iff (missing)", "checkbox Overlay off", ...).
+std::vector<std::string> headless_gui_tree(void);
+// Every contents the text objects showed, in order, the first contents included.
+const std::vector<std::string>& headless_gui_texts(void);
+// The named checkbox's state, -1 when there is none.
+int headless_gui_selected(const std::string& name);
+// 1 while the application sleeps.
+int headless_gui_asleep(void);
+
+// The user's actions on the GUI, queued and handled in order by the event-loop steps. A
+// click is one action of a press and then a release (on a checkbox the release toggles
+// it). A frame number ties an action to a run: it (and all after it) waits until that
+// frame has started.
+void headless_gui_press(const std::string& name, int frame = -1);
+void headless_gui_release(const std::string& name, int frame = -1);
+void headless_gui_click(const std::string& name, int frame = -1);
+// The window's close button.
+void headless_gui_close(int frame = -1);
+// What a step of a sleeping application does with input. HOLDS: nothing is handled until
+// it wakes (the default). DELIVERS, as some toolkits do: the rest of the action that put it
+// to sleep (the release of that click) and the actions tied to a run's frames are handled
+// as if it were awake; the user's next actions still wait for it to wake.
+enum { HEADLESS_ASLEEP_HOLDS = 0, HEADLESS_ASLEEP_DELIVERS = 1 };
+void headless_gui_asleep_input(int mode);
+
+// The file requester's answers, one per request in order; a request without one is
+// cancelled. A request first lets the GUI take a step, as the sleeping GUI redraws while a
+// requester is open.
+void headless_file_choose(const std::string& path);
+void headless_file_cancel(void);
 
 #endif

@@ -1,10 +1,12 @@
 // The host services the front end calls: time, task signals, screens, windows and their
-// messages, video overlays, the joystick port and a multi-channel sound mixer. Two back ends
-// implement them: SDL2 for the program and a headless one (host/headless.h) for tests.
+// messages, video overlays, the joystick port, a multi-channel sound mixer, and the GUI with
+// its file requester. Two back ends implement them: SDL2 and GTK 3 (the GUI) for the
+// program, and a headless one (host/headless.h) for tests.
 #ifndef TRALVIN_HOST_H
 #define TRALVIN_HOST_H
 
 #include <cstdint>
+#include <string>
 
 // ---- Library set-up ----
 
@@ -153,5 +155,95 @@ void host_audio_play(int channel, uint32_t freq, int32_t volume, int32_t pan, in
 void host_audio_set_sound(int channel, int sound, uint32_t offset, uint32_t length);
 // 1 while the channel is playing a sound.
 int host_audio_channel_busy(int channel);
+
+// ---- GUI ----
+
+// One object of the GUI: the application, a window, a group, or a leaf (spacer, picture,
+// checkbox, label, image button, text). Objects belong to their application; disposing of
+// it disposes of them all. Every call takes a null object and then does nothing.
+struct host_gui;
+
+struct host_gui_app_spec {
+    const char* title;
+    const char* version;
+    const char* author;
+    const char* copyright;
+    const char* description;
+    const char* base;                    // the application's short name
+};
+
+// A group lays its children out in a row (horizontal), a column, or a grid filled row by
+// row (columns > 0). A fixed group has exactly width x height pixels; a backdrop picture is
+// tiled behind the children; a framed group has a frame and the toolkit's group background.
+struct host_gui_group_spec {
+    int horizontal;
+    int columns;
+    int framed;
+    const char* backdrop;                // picture file or null
+    int width, height;                   // 0: as the children need
+};
+
+// The application, or null when the GUI cannot be had (no display for the toolkit).
+host_gui* host_gui_app_create(const host_gui_app_spec* spec);
+void host_gui_app_dispose(host_gui* app);
+// A window of the application; its content is the one group made in it. id names the window
+// for the toolkit (four characters).
+host_gui* host_gui_window(host_gui* app, const char* title, const char* id);
+void host_gui_window_open(host_gui* window, int open);
+
+// Children are added in order to a group (or, for a window, as its content).
+host_gui* host_gui_group(host_gui* parent, const host_gui_group_spec* spec);
+// Empty space; the space a group has beyond its children's needs goes to its spacers in
+// proportion to their weights.
+host_gui* host_gui_spacer(host_gui* parent, int weight);
+// A picture file (IFF ILBM) shown in a box of exactly width x height pixels, centred and
+// cut to the box; a picture that cannot be read leaves the box empty.
+host_gui* host_gui_picture(host_gui* parent, const char* path, int width, int height);
+// name: what the object is called towards the toolkit (and in test traces).
+host_gui* host_gui_checkbox(host_gui* parent, const char* name, int selected);
+host_gui* host_gui_label(host_gui* parent, const char* text);
+// A framed button showing a picture in a box of width x height.
+host_gui* host_gui_image_button(host_gui* parent, const char* name, const char* path, int width, int height);
+// A framed line of text.
+host_gui* host_gui_text(host_gui* parent, const char* contents);
+void host_gui_set_text(host_gui* text, const char* contents);
+
+int host_gui_selected(host_gui* checkbox);
+// Runs the notifications of the checkbox when its state changes, as a click does.
+void host_gui_set_selected(host_gui* checkbox, int selected);
+
+// What a notification watches, and the values it carries: a window's close request (1); an
+// image button's pressed state (1 when pressed, 0 when released over the button, which
+// completes a click); a checkbox's state (1 selected, 0 not).
+enum { HOST_GUI_CLOSE_REQUEST = 1, HOST_GUI_PRESSED = 2, HOST_GUI_SELECTED = 3 };
+// A trigger value that matches every value.
+enum { HOST_GUI_EVERYTIME = -2 };
+// The application's return ID after a quit request.
+enum { HOST_GUI_RETURN_QUIT = -1 };
+
+typedef void (*host_gui_hook)(host_gui* object, int value, void* user_data);
+// Calls hook when attr of object takes the trigger value (or any value: HOST_GUI_EVERYTIME).
+// Hooks run inside host_gui_input, in the main task.
+void host_gui_notify(host_gui* object, int attr, int trigger, host_gui_hook hook, void* user_data);
+// Makes the application's next host_gui_input return id.
+void host_gui_return_id(host_gui* app, int id);
+// A sleeping application takes no input (its windows still redraw).
+void host_gui_sleep(host_gui* app, int sleep);
+// One step of the event loop: handles what is waiting (wait 1: first waits until something
+// comes) and gives the return ID that a hook set during it, else 0.
+int host_gui_input(host_gui* app, int wait);
+
+// ---- File requester ----
+
+struct host_file_requester;
+
+// A requester over window, starting in drawer (relative to the current directory; the
+// current directory itself when drawer is missing); reject_icons hides "*.info" files.
+host_file_requester* host_file_requester_alloc(host_gui* window, const char* title, const char* drawer,
+                                               int reject_icons);
+void host_file_requester_free(host_file_requester* requester);
+// Shows the requester, modal over its window, until the user chooses or cancels. 1 with the
+// chosen file's path, 0 when cancelled.
+int host_file_request(host_file_requester* requester, std::string* path);
 
 #endif

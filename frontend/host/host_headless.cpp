@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frontend/host/headless.h"
+#include "frontend/host/headless_int.h"
 #include "frontend/host/host.h"
 #include "frontend/host/mixer.h"
 
@@ -105,6 +106,8 @@ void set_window_size(host_window* w, int width, int height)
 
 }  // namespace
 
+void headless_log_add(const std::string& line) { hs.log.push_back(line); }
+
 // ---- controls for tests ----
 
 void headless_reset(void)
@@ -116,6 +119,7 @@ void headless_reset(void)
     hs.pubscreen.pub = true;
     host_signal_reset();
     host_mixer_set_sink_samples(1024);
+    headless_gui_reset();
 }
 
 void headless_clock_set(uint32_t secs, uint32_t micro)

@@ -1,5 +1,5 @@
 // The command line: which words start which display, the messages and the exit status for
-// a cartridge that cannot be had, the usage line without arguments, and the missing display.
+// a cartridge that cannot be had, and the missing display.
 #include <ostream>
 #include <sys/stat.h>
 
@@ -109,15 +109,6 @@ TEST_P(CommandLine, StartsTheDisplayTheWordsAskFor)
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(command_cases),
                          [](const ::testing::TestParamInfo<command_case>& i) { return std::string(i.param.name); });
-
-TEST_F(FrontendTest, NoArgumentPrintsOneUsageLineAndOpensNothing)
-{
-    std::string printed;
-    EXPECT_EQ(run_program({}, &printed), 0);
-    EXPECT_EQ(printed, "usage: tralvin CARTRIDGE [-overlay] [-winplay]\n");
-    EXPECT_TRUE(headless_log().empty());
-    EXPECT_TRUE(md.calls.empty());
-}
 
 TEST_F(FrontendTest, NoDisplayPrintsOneLineAndEndsWithStatusOne)
 {

@@ -2,13 +2,15 @@
 // driver, in each display mode. The window must show the cartridge's picture (read back
 // with xwd), the audio file must hold sound, key events sent through XTest must move the
 // player sprite, F12 must write the screenshot, and Esc (or Ctrl-C) must end the program
-// with status 0.
+// with status 0. Without a cartridge the GTK window comes up and is driven with pointer clicks
+// and keys.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "tests/frontend/jpeg_read.h"
+#include "frontend/host/ilbm.h"
 
 extern char** environ;
 
@@ -91,8 +94,8 @@ struct child {
     bool running() { return pid > 0 && !wait_for(0ms); }
 };
 
-// Starts argv with the environment less variables named in drop, plus add, in the current
-// directory cwd (empty: the test's own); stdout and stderr go to the files given.
+// Starts argv with the environment less variables named in drop, plus add; stdout and
+// stderr go to the files given; cwd (when given) is its current directory.
 child spawn(const std::vector<std::string>& argv, const std::vector<std::string>& drop,
             const std::vector<std::string>& add, const std::string& out_file, const std::string& err_file,
             const std::string& cwd = "")
@@ -308,8 +311,17 @@ protected:
     child start(const std::vector<std::string>& switches, const std::vector<std::string>& extra_env = {},
                 const std::string& cwd = "")
     {
-        std::vector<std::string> argv = {TRALVIN_PROGRAM, TRALVIN_REAL_CART};
-        argv.insert(argv.end(), switches.begin(), switches.end());
+        std::vector<std::string> args = {TRALVIN_REAL_CART};
+        args.insert(args.end(), switches.begin(), switches.end());
+        return start_program(args, extra_env, cwd);
+    }
+
+    // The program with the given arguments, in cwd when one is given.
+    child start_program(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
+                        const std::string& cwd = "")
+    {
+        std::vector<std::string> argv = {TRALVIN_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
         // The first of two settings of a name is the one a program reads: the test's own first.
         std::vector<std::string> env = extra_env;
         // The system's X, D-Bus and GL libraries keep allocations past the end of the program;
@@ -593,5 +605,399 @@ TEST(RealRunNoDisplay, OneLineAndStatusOne)
         std::system(("rm -rf '" + dir + "'").c_str());
     }
 }
+
+#if TRALVIN_REAL_CART_IS_DEMO
+// ---- the GUI: the program without a cartridge, driven with the pointer and keys ----
+
+struct gui_box {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+const char gui_title[] = "Tralvin - MorphOS";
+const char chooser_title[] = "Choose a rom image to load";
+
+// The GUI's pictures where the build puts them, beside the program.
+std::string picture_path(const char* file)
+{
+    std::string program = TRALVIN_PROGRAM;
+    return program.substr(0, program.rfind('/')) + "/gfxdata/" + file;
+}
+
+class RealGui : public RealRun {
+protected:
+    std::string cwd;   // the program's current directory
+    Window gui = 0;
+
+    void SetUp() override
+    {
+        RealRun::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cwd = dir + "/cwd";
+        for (const char* d : {"/cwd", "/home", "/run"}) ASSERT_EQ(mkdir((dir + d).c_str(), 0700), 0);
+    }
+
+    // GTK on the test's X server, with a home, settings and no desktop services of its own;
+    // the program traces its status texts and its objects' places on stderr.
+    child start_gui(const std::vector<std::string>& extra_env = {})
+    {
+        std::vector<std::string> env = extra_env;
+        const std::string home = dir + "/home";
+        for (const std::string& e :
+             {std::string("GDK_BACKEND=x11"), std::string("NO_AT_BRIDGE=1"), std::string("GIO_USE_VFS=local"),
+              std::string("GIO_USE_VOLUME_MONITOR=unix"), std::string("GSETTINGS_BACKEND=memory"),
+              std::string("TRALVIN_GUI_TRACE=1"), "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir + "/no_bus",
+              "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
+              "XDG_CACHE_HOME=" + home + "/cache", "XDG_RUNTIME_DIR=" + dir + "/run"})
+            env.push_back(e);
+        return start_program({}, env, cwd);
+    }
+
+    std::vector<std::string> trace() const
+    {
+        std::vector<std::string> out;
+        std::string all = read_file(dir + "/err.txt");
+        size_t at = 0, nl;
+        while ((nl = all.find('\n', at)) != std::string::npos) {
+            if (all.compare(at, 5, "gui: ") == 0) out.push_back(all.substr(at, nl - at));
+            at = nl + 1;
+        }
+        return out;
+    }
+
+    int count_trace(const std::string& line) const
+    {
+        std::vector<std::string> t = trace();
+        return static_cast<int>(std::count(t.begin(), t.end(), line));
+    }
+
+    // Waits until the program has traced line count times; false when it ended first or
+    // the time ran out.
+    bool wait_trace(child& c, const std::string& line, int count = 1)
+    {
+        auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (count_trace(line) >= count) return true;
+            if (!c.running()) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    bool status_shown(child& c, const std::string& text, int count = 1)
+    {
+        return wait_trace(c, "gui: text " + text, count);
+    }
+
+    // The last place the program traced for the named object.
+    bool box_of(const std::string& name, gui_box* b) const
+    {
+        bool found = false;
+        for (const std::string& l : trace()) {
+            char n[64];
+            gui_box g;
+            if (std::sscanf(l.c_str(), "gui: box %63s %d %d %d %d", n, &g.x, &g.y, &g.width, &g.height) == 5 &&
+                name == n) {
+                *b = g;
+                found = true;
+            }
+        }
+        return found;
+    }
+
+    static bool viewable(Window w, XWindowAttributes* a)
+    {
+        return XGetWindowAttributes(dpy, w, a) && a->map_state == IsViewable && a->c_class == InputOutput;
+    }
+
+    // The topmost mapped top-level window of that name.
+    static Window window_named(const char* name)
+    {
+        Window root = DefaultRootWindow(dpy), parent, *kids = nullptr, found = 0;
+        unsigned n = 0;
+        if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
+        for (unsigned i = 0; i < n; i++) {
+            XWindowAttributes a;
+            char* wm_name = nullptr;
+            if (viewable(kids[i], &a) && XFetchName(dpy, kids[i], &wm_name) && wm_name) {
+                if (std::strcmp(wm_name, name) == 0) found = kids[i];
+            }
+            if (wm_name) XFree(wm_name);
+        }
+        if (kids) XFree(kids);
+        return found;
+    }
+
+    static bool wait_window(child& c, const char* name, Window* w)
+    {
+        auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until && c.running()) {
+            if ((*w = window_named(name)) != 0) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // The program's window is up with all its objects placed.
+    bool gui_up(child& c)
+    {
+        if (!wait_trace(c, "gui: text Welcome to Tralvin - MorphOS v1.0")) return false;
+        gui_box b;
+        auto until = std::chrono::steady_clock::now() + 30s;
+        while (!(box_of("Overlay", &b) && box_of("Window", &b) && box_of("Load", &b) && box_of("Start", &b))) {
+            if (std::chrono::steady_clock::now() > until || !c.running()) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return wait_window(c, gui_title, &gui);
+    }
+
+    void click(const std::string& name)
+    {
+        gui_box b;
+        ASSERT_TRUE(box_of(name, &b)) << "no place traced for " << name;
+        int x, y;
+        Window kid;
+        XTranslateCoordinates(dpy, gui, DefaultRootWindow(dpy), b.x + b.width / 2, b.y + b.height / 2, &x, &y, &kid);
+        XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+        XFlush(dpy);
+        std::this_thread::sleep_for(100ms);
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XFlush(dpy);
+        std::this_thread::sleep_for(100ms);
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+        XFlush(dpy);
+    }
+
+    static void type(const std::string& text)
+    {
+        for (char ch : text) {
+            KeySym sym = ch == '.' ? XK_period : ch == '/' ? XK_slash : ch == '-' ? XK_minus
+                                                                                 : XStringToKeysym(std::string(1, ch).c_str());
+            tap(sym);
+            std::this_thread::sleep_for(30ms);
+        }
+    }
+
+    // Load through the file chooser, typing a name into its location field (Esc when the
+    // name is empty). Keys that a slow chooser loses are sent again while it stays open.
+    void load(child& c, const std::string& typed, const char* status)
+    {
+        const std::string line = std::string("gui: text ") + status;
+        int before = count_trace(line);
+        click("Load");
+        Window chooser = 0;
+        ASSERT_TRUE(wait_window(c, chooser_title, &chooser)) << "no file chooser came up";
+        for (int attempt = 0; attempt < 5 && count_trace(line) == before && window_named(chooser_title); attempt++) {
+            focus(chooser);
+            if (typed.empty()) {
+                tap(XK_Escape);
+            } else {
+                chord(XK_l);
+                std::this_thread::sleep_for(200ms);
+                chord(XK_a);   // what an earlier attempt typed is replaced
+                type(typed);
+                // The chooser checks the typed name before Return may take it.
+                std::this_thread::sleep_for(400ms * (attempt + 1));
+                tap(XK_Return);
+            }
+            auto until = std::chrono::steady_clock::now() + 6s;
+            while (count_trace(line) == before && window_named(chooser_title) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(status_shown(c, status, before + 1)) << "no \"" << status << "\": " << read_file(dir + "/err.txt");
+    }
+
+    // A key with Control held.
+    static void chord(KeySym sym)
+    {
+        key(XK_Control_L, true);
+        tap(sym);
+        key(XK_Control_L, false);
+    }
+
+    // Start, the run's picture in a window of the given size, Esc, and back to the GUI.
+    void play_once(child& c, int width, int height)
+    {
+        int runs = count_trace("gui: text Emulation started");
+        click("Start");
+        ASSERT_TRUE(status_shown(c, "Emulation started", runs + 1));
+        Window w = 0;
+        picture p;
+        ASSERT_TRUE(wait_for_picture(c, &w, &p)) << "the run shows no picture of the demo";
+        EXPECT_NE(w, gui);
+        EXPECT_EQ(p.width, width);
+        EXPECT_EQ(p.height, height);
+        focus(w);
+        tap(XK_Escape);
+        ASSERT_TRUE(status_shown(c, "Emulation stopped", runs + 1)) << "Esc did not end the run";
+        EXPECT_EQ(count_trace("gui: text Emulation started"), runs + 1) << "one click, one run";
+    }
+
+    void close_gui()
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = gui;
+        e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy, gui, False, NoEventMask, &e);
+        XFlush(dpy);
+    }
+
+    void ends_with_status_zero(child& c)
+    {
+        ASSERT_TRUE(c.wait_for(15000ms)) << "closing the window did not end the program";
+        ASSERT_TRUE(WIFEXITED(c.status));
+        EXPECT_EQ(WEXITSTATUS(c.status), 0) << read_file(dir + "/err.txt");
+    }
+
+    void copy_demo(const std::string& to)
+    {
+        ASSERT_EQ(std::system(("cp '" TRALVIN_REAL_CART "' '" + to + "'").c_str()), 0);
+    }
+
+    void write_prefs(const std::string& bytes)
+    {
+        std::ofstream(cwd + "/tralv.prefs", std::ios::binary) << bytes;
+    }
+
+    static std::string prefs(int overlay, int winplay)
+    {
+        return std::string("O (\0\0\0", 6) + static_cast<char>(overlay) + ")\nW (" + std::string(3, '\0') +
+               static_cast<char>(winplay) + ")\nQ ()\n";
+    }
+};
+
+// A pixel of the screenshot shows the picture's pixel exactly (a 24-bit X server).
+bool same_colour(uint32_t shot, const ilbm_picture& p, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return false;
+    const uint8_t* px = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
+    return shot == (static_cast<uint32_t>(px[0]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[2]);
+}
+
+TEST_F(RealGui, WindowShowsItsObjectsAndPictures)
+{
+    child c = start_gui();
+    ASSERT_TRUE(gui_up(c)) << read_file(dir + "/err.txt");
+    picture shot;
+    ASSERT_TRUE(screenshot(gui, &shot));
+    EXPECT_EQ(shot.width, 340);
+    EXPECT_EQ(shot.height, 360);
+    // The buttons at their fixed picture size inside their frames, side by side.
+    gui_box load, start;
+    ASSERT_TRUE(box_of("Load", &load) && box_of("Start", &start));
+    EXPECT_GE(load.width, 61);
+    EXPECT_GE(load.height, 40);
+    EXPECT_EQ(start.y, load.y);
+    EXPECT_GE(start.x, load.x + load.width);
+
+    // The pictures' colours, once the build has pictures that can be read.
+    ilbm_picture backdrop, button;
+    if (ilbm_load(picture_path("genchecks.iff"), &backdrop) && ilbm_load(picture_path("genload2.iff"), &button)) {
+        // The backdrop tiles from the corner: the margins and the spacers show it.
+        for (int y : {1, 120, 240, 358})
+            EXPECT_TRUE(same_colour(shot.at(1, y), backdrop, 1 % backdrop.width, y % backdrop.height)) << y;
+        for (int x : {60, 170, 338})
+            EXPECT_TRUE(same_colour(shot.at(x, 1), backdrop, x % backdrop.width, 1 % backdrop.height)) << x;
+        // The Load button's picture stands centred in its frame.
+        int same = 0, tried = 0;
+        for (int dy = -12; dy <= 12; dy += 4)
+            for (int dx = -20; dx <= 20; dx += 4) {
+                tried++;
+                same += same_colour(shot.at(load.x + load.width / 2 + dx, load.y + load.height / 2 + dy), button,
+                                    button.width / 2 + dx, button.height / 2 + dy);
+            }
+        EXPECT_GT(same, tried * 9 / 10) << "the Load button does not show its picture";
+    } else {
+        std::printf("[   NOTE   ] the GUI's pictures cannot be read yet: their colours are not checked\n");
+    }
+    close_gui();
+    ends_with_status_zero(c);
+}
+
+// The chooser starts in roms/ of the current directory, or in the current directory itself
+// when there is none; Esc cancels.
+struct chooser_case {
+    const char* name;
+    bool roms_folder;
+    const char* typed;
+    const char* status;
+};
+
+class RealChooser : public RealGui, public ::testing::WithParamInterface<chooser_case> {};
+
+TEST_P(RealChooser, StartsInTheRomsFolder)
+{
+    const chooser_case& k = GetParam();
+    if (k.roms_folder) {
+        ASSERT_EQ(mkdir((cwd + "/roms").c_str(), 0755), 0);
+        copy_demo(cwd + "/roms/demo.bin");
+    } else {
+        copy_demo(cwd + "/demo.bin");
+    }
+    child c = start_gui();
+    ASSERT_TRUE(gui_up(c)) << read_file(dir + "/err.txt");
+    load(c, k.typed, k.status);
+    close_gui();
+    ends_with_status_zero(c);
+}
+
+const chooser_case chooser_cases[] = {
+    {"roms_folder", true, "demo.bin", "Rom file loaded successfully"},
+    {"no_roms_folder", false, "demo.bin", "Rom file loaded successfully"},
+    {"cancelled", true, "", "Load rom operation cancelled"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RealChooser, ::testing::ValuesIn(chooser_cases),
+                         [](const ::testing::TestParamInfo<chooser_case>& i) { return std::string(i.param.name); });
+
+// Load, Start, Esc back to the window, and again: each click on Start is one run.
+TEST_F(RealGui, LoadThenStartPlaysTheDemoAndEscReturnsToTheWindow)
+{
+    ASSERT_EQ(mkdir((cwd + "/roms").c_str(), 0755), 0);
+    copy_demo(cwd + "/roms/demo.bin");
+    child c = start_gui();
+    ASSERT_TRUE(gui_up(c)) << read_file(dir + "/err.txt");
+    click("Start");
+    ASSERT_TRUE(status_shown(c, "Please load a game first!"));
+    load(c, "demo.bin", "Rom file loaded successfully");
+    play_once(c, 1024, 768);
+    play_once(c, 1024, 768);
+    close_gui();
+    ends_with_status_zero(c);
+    EXPECT_EQ(read_file(cwd + "/tralv.prefs"), prefs(0, 0));
+}
+
+// The preferences set the checkboxes (window play brings the overlay), the checkboxes
+// choose the next run's display, and the clicked states are written at the end.
+TEST_F(RealGui, CheckboxesChooseTheDisplayAndAreKept)
+{
+    copy_demo(cwd + "/demo.bin");
+    write_prefs(prefs(0, 1));
+    child c = start_gui();
+    ASSERT_TRUE(gui_up(c)) << read_file(dir + "/err.txt");
+    load(c, "demo.bin", "Rom file loaded successfully");
+    play_once(c, 320, 240);   // window play
+    click("Window");
+    play_once(c, 1024, 768);  // the overlay alone: full screen
+    click("Overlay");
+    click("Window");
+    close_gui();
+    ends_with_status_zero(c);
+    EXPECT_EQ(read_file(cwd + "/tralv.prefs"), prefs(1, 1));
+}
+
+// A GUI that cannot be had is a failed start.
+TEST_F(RealGui, ApplicationThatCannotBeMadeEndsWithStatusOne)
+{
+    child c = start_gui({"GDK_BACKEND=no_such_backend"});
+    ASSERT_TRUE(c.wait_for(15000ms));
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 1);
+    EXPECT_EQ(read_file(dir + "/out.txt"), "Failed to create Application.\n");
+}
+#endif
 
 }  // namespace
