@@ -127,6 +127,12 @@ void Clear_Audio(void)
         if (samples[s]) std::memset(samples[s], 0, AUDIO_BUFFER_FILL * sizeof(int16_t));
 }
 
+void audio_restart(void)
+{
+    Clear_Audio();
+    sndstart = 0;
+}
+
 void StopChannel(int channel)
 {
     if (channel < 0 || channel >= 10 || !allocsample[channel]) return;

@@ -28,6 +28,9 @@ void InitDynamicSample(int number);
 void update_audio(void);
 void Sound_Func(void* user_data);
 void Clear_Audio(void);
+// Stops the sound now and starts the channel afresh at the next frame (a window resize or a
+// screenshot, which hold up the frames).
+void audio_restart(void);
 void StopChannel(int channel);
 void CloseAHI(void);
 void FreeAudio(void);

@@ -98,11 +98,10 @@ static void raw_key(input_host_state* gi, uint32_t code)
     case RAWKEY_KP_PLUS | HOST_KEY_RELEASE: size_key(5); break;
     case RAWKEY_HELP | HOST_KEY_RELEASE:
         // The sound stops while the file is written and starts afresh at the next frame.
-        Clear_Audio();
-        sndstart = 0;
+        audio_restart();
         SaveScreenshot(project1.rom_path.c_str());
         break;
-    case RAWKEY_ESC: done = 1; break;
+    case RAWKEY_ESC: run_stop(); break;
     default: break;
     }
 }
@@ -117,11 +116,10 @@ static void window_message(input_host_state* gi, const host_msg& m)
         if (project1.ignore_resize == 1) {
             project1.ignore_resize = 0;
         } else {
-            Clear_Audio();
-            sndstart = 0;
+            audio_restart();
         }
         break;
-    case HOST_IDCMP_CLOSEWINDOW: done = 1; break;
+    case HOST_IDCMP_CLOSEWINDOW: run_stop(); break;
     case HOST_IDCMP_RAWKEY: raw_key(gi, m.code); break;
     default: break;   // mouse buttons and the rest
     }
@@ -209,8 +207,6 @@ void ClearInput(void)
 {
     clear_pad_fields(&ginput);
     held_back.clear();
-    if (!window) return;
-    host_msg m;
-    while (host_window_get_msg(window, &m)) {
-    }
+    // A break already pressed still ends the run at its first frame.
+    if (window) host_window_drop_msgs(window);
 }

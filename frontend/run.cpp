@@ -300,6 +300,11 @@ static void run_ends(void)
     gui_run_ends();
 }
 
+void run_stop(void)
+{
+    done = 1;
+}
+
 int StartPCE_Func(void)
 {
     // One run at a time: a click that reaches the GUI during a run starts nothing.

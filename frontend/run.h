@@ -20,10 +20,16 @@ extern int swidth, sheight, sdepth;
 extern uint8_t* base_address;
 
 int StartPCE_Func(void);
+// Ends the run after the frame in progress (Esc, the close box, a break).
+void run_stop(void);
 void InitTimer(void);
 void CloseTimer(void);
 
+// Replaces a by b - a (the time from a to b; b must not be earlier), borrowing a second when
+// b's microseconds are below a's. Note the direction: the result goes into a, not b.
 void SubTimeVal(host_timeval* a, const host_timeval* b);
+// Adds b's microseconds to a, carrying into a's seconds; b's seconds are ignored (b is an
+// interval below one second).
 void AddTimeVal(host_timeval* a, const host_timeval* b);
 void TimerWait(uint32_t secs, uint32_t micro);
 void TimerReset(host_timeval* tv);

@@ -148,7 +148,11 @@ static int gui_main(void)
     host_gui_window_open(window_o, 1);
     InitASL();
     LoadPrefs(PREFS_FILE);
-    while (host_gui_input(app, 1) != HOST_GUI_RETURN_QUIT || project1.emu_running) {
+    for (;;) {
+        int id = host_gui_input(app, 1);
+        // A break (Ctrl-C in the terminal) asks the idle GUI to quit, as its close box does.
+        if (host_break_take()) id = HOST_GUI_RETURN_QUIT;
+        if (id == HOST_GUI_RETURN_QUIT && !project1.emu_running) break;
     }
     SavePrefs(PREFS_FILE);
     host_gui_window_open(window_o, 0);
@@ -164,13 +168,14 @@ int tralvin_main(int argc, char** argv)
     project1.gui_mode = 0;
     load_command_line_rom(argv[1]);
     for (int i = 2; i < argc; i++) command_line_switch(argv[i]);
+    // A cartridge that could not be loaded (at the start or when the run read it again), or a
+    // run that could not open its display, is a failure for whoever started the program.
+    int ran = 0;
     if (project1.rom_loaded == 1) {
         project1.rom_path = argv[1];
-        StartPCE_Func();
+        ran = StartPCE_Func();
     }
-    // A cartridge that could not be loaded, at the start or when the run read it again, is a
-    // failure for whoever started the program.
-    status = project1.rom_loaded == 1 ? 0 : 1;
+    status = ran == 1 && project1.rom_loaded == 1 ? 0 : 1;
     CleanUp(nullptr);
     return status;
 }

@@ -53,6 +53,7 @@ struct host_gui {
     bool asleep = false;
     bool trace = false;
     int return_id = 0;
+    guint wake_source = 0;         // the application's periodic wake-up
 
     ~host_gui()
     {
@@ -284,12 +285,16 @@ host_gui* host_gui_app_create(const host_gui_app_spec* spec)
     app->app = app;
     const char* trace = std::getenv("TRALVIN_GUI_TRACE");
     app->trace = trace && *trace;
+    // A break sets only a flag: the waiting event-loop step must come back now and then for
+    // the program to see it.
+    app->wake_source = g_timeout_add(200, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     return app;
 }
 
 void host_gui_app_dispose(host_gui* app)
 {
     if (!app) return;
+    if (app->wake_source) g_source_remove(app->wake_source);
     for (const std::unique_ptr<host_gui>& o : app->objects)
         if (o->kind == GUI_WINDOW) gtk_widget_destroy(o->widget);
     drain_events(200);

@@ -32,6 +32,7 @@ void headless_script_user_resize(int frame, int width, int height);
 // Failure switches.
 void headless_fail_display(int fail);      // host_open finds no display
 void headless_fail_vlayer(int count);      // the next count overlay creations fail
+void headless_fail_screen(int count);      // the next count screen opens fail
 void headless_set_sink_samples(uint32_t samples);
 
 // What happened: one line per host call of interest, in order ("screen_open 320x240",

@@ -2,6 +2,24 @@
 // messages, video overlays, the joystick port, a multi-channel sound mixer, and the GUI with
 // its file requester. Two back ends implement them: SDL2 and GTK 3 (the GUI) for the
 // program, and a headless one (host/headless.h) for tests.
+//
+// The front end keeps the names of the desktop system the emulator was first written for,
+// so that each routine can be traced to its original. What the name families stand for here:
+//   AHI, OpenAHI, Sound_Func, dynamic sounds, channels   the sound mixer (host_audio_*) and the
+//                                                        audio device that plays its output
+//   RTG_, rtg_pixmap, PixBlit                           the front end's own blitter and its
+//                                                        pixel rectangles (frontend/video.*)
+//   screen, pubscreen, window, vlayer (overlay)          the program's own full screen, the
+//                                                        desktop, a window, a scaled picture
+//   IDCMP_, RAWKEY_                                      window message classes and raw key
+//                                                        codes (host_msg)
+//   JPF_, joyport                                        joystick port 1: the first game
+//                                                        controller
+//   StartPCE_Func                                        one emulation run (frontend/run.*)
+//   MUI objects, app, notify                             the GUI toolkit (host_gui_*)
+//   asl_request, ASL                                     the file requester
+//   -velmora, Velmora:                                   the companion launcher and its folder
+//   timeval, TimerWait                                   the system clock and waits
 #ifndef TRALVIN_HOST_H
 #define TRALVIN_HOST_H
 
@@ -42,6 +60,8 @@ uint32_t host_wait(uint32_t mask);
 // gives SIGINT back its earlier handling.
 void host_break_install(void);
 void host_break_remove(void);
+// 1 once after each break: the window message path takes it as Esc; the idle GUI as a quit.
+int host_break_take(void);
 
 // ---- Screens, windows, overlays ----
 
@@ -98,6 +118,9 @@ void host_window_size_by(host_window* window, int dx, int dy);
 void host_window_blank_pointer(host_window* window);
 // Takes the next queued message (it needs no reply); 0 when none is waiting.
 int host_window_get_msg(host_window* window, host_msg* msg);
+// Drops every message queued for the window. A break stays pending: it is the user's stop
+// request, not a message of the window.
+void host_window_drop_msgs(host_window* window);
 
 // An overlay of src_width x src_height RGB565 pixels stored little-endian, scaled by the
 // display into the inner area of the window it is attached to.
@@ -230,7 +253,8 @@ void host_gui_return_id(host_gui* app, int id);
 // A sleeping application takes no input (its windows still redraw).
 void host_gui_sleep(host_gui* app, int sleep);
 // One step of the event loop: handles what is waiting (wait 1: first waits until something
-// comes) and gives the return ID that a hook set during it, else 0.
+// comes, or at most a fifth of a second) and gives the return ID that a hook set during it,
+// else 0.
 int host_gui_input(host_gui* app, int wait);
 
 // ---- File requester ----

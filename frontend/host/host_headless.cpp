@@ -49,6 +49,7 @@ struct headless_state {
     std::multimap<int, scripted_msg> msg_script;
     bool fail_display = false;
     int fail_vlayer = 0;
+    int fail_screen = 0;
     std::vector<std::string> log;
     headless_picture picture;
     int pictures = 0;
@@ -156,6 +157,7 @@ void headless_script_user_resize(int frame, int width, int height)
 
 void headless_fail_display(int fail) { hs.fail_display = fail != 0; }
 void headless_fail_vlayer(int count) { hs.fail_vlayer = count; }
+void headless_fail_screen(int count) { hs.fail_screen = count; }
 void headless_set_sink_samples(uint32_t samples) { host_mixer_set_sink_samples(samples); }
 const std::vector<std::string>& headless_log(void) { return hs.log; }
 void headless_log_clear(void) { hs.log.clear(); }
@@ -225,6 +227,11 @@ uint32_t host_wait(uint32_t mask)
 
 host_screen* host_screen_open(int width, int height, int depth)
 {
+    if (hs.fail_screen > 0) {
+        hs.fail_screen--;
+        log_line("screen_open %dx%dx%d failed", width, height, depth);
+        return nullptr;
+    }
     log_line("screen_open %dx%dx%d", width, height, depth);
     host_screen* s = new host_screen;
     s->width = width;
@@ -322,6 +329,8 @@ int host_window_get_msg(host_window* window, host_msg* msg)
     window->queue.pop_front();
     return 1;
 }
+
+void host_window_drop_msgs(host_window* window) { window->queue.clear(); }
 
 host_vlayer* host_vlayer_create(host_screen* screen, int src_width, int src_height)
 {

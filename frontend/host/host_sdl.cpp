@@ -374,6 +374,12 @@ int host_window_get_msg(host_window* w, host_msg* msg)
     return 1;
 }
 
+void host_window_drop_msgs(host_window* w)
+{
+    pump_events();
+    w->queue.clear();
+}
+
 // ---- overlays ----
 
 host_vlayer* host_vlayer_create(host_screen* screen, int src_width, int src_height)

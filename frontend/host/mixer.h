@@ -17,7 +17,5 @@ uint32_t host_signal_take(uint32_t mask);
 uint32_t host_signal_wait_real(uint32_t mask);
 void host_signal_reset(void);
 
-// 1 once after each break (SIGINT).
-int host_break_take(void);
 
 #endif

@@ -1,5 +1,6 @@
 // The command line: which words start which display, the messages and the exit status for
 // a cartridge that cannot be had, and the missing display.
+#include <csignal>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -118,6 +119,26 @@ TEST_F(FrontendTest, NoDisplayPrintsOneLineAndEndsWithStatusOne)
     EXPECT_EQ(printed, "tralvin: cannot open the display: no display\n");
     EXPECT_EQ(md.frames, 0);
     EXPECT_EQ(count_log("close"), 0);
+}
+
+// A run that cannot open its display is a failure of the program, as a missing cartridge is.
+TEST_F(FrontendTest, DisplayThatCannotBeOpenedEndsWithStatusOne)
+{
+    headless_fail_screen(1);
+    std::string printed;
+    EXPECT_EQ(run_program({cart}, &printed), 1);
+    EXPECT_EQ(printed, "The display could not be opened!\n");
+    EXPECT_EQ(md.frames, 0);
+    EXPECT_EQ(headless_log().back(), "close");
+}
+
+// Ctrl-C pressed while the program loads the cartridge still ends the run, at its first frame.
+TEST_F(FrontendTest, BreakBeforeTheRunEndsItAtTheFirstFrame)
+{
+    host_break_install();
+    std::raise(SIGINT);
+    EXPECT_EQ(run_program({cart}), 0);
+    EXPECT_EQ(md.frames, 1);
 }
 
 TEST_F(FrontendTest, LongPathIsKeptWhole)

@@ -3,6 +3,7 @@
 // texts, one file request or run per click whatever the toolkit does with input while the
 // application sleeps, the display the checkboxes choose, and the end of the event loop.
 #include <algorithm>
+#include <csignal>
 
 #include "tests/frontend/gui_test_util.h"
 
@@ -365,6 +366,17 @@ TEST_F(GuiTest, ClosingTheWindowWritesThePrefsWithoutARun)
     EXPECT_EQ(md.frames, 0);
     EXPECT_EQ(count_log("gui_wait_hang"), 0);
     EXPECT_EQ(headless_log().back(), "close");
+}
+
+// Ctrl-C in the terminal quits the idle GUI as its close box does: the prefs are written.
+TEST_F(GuiTest, BreakQuitsTheIdleGui)
+{
+    host_break_install();
+    headless_gui_click("Overlay");
+    std::raise(SIGINT);
+    EXPECT_EQ(run_program({}), 0);
+    EXPECT_EQ(read_file(dir + "/tralv.prefs"), prefs_bytes(1, 0));
+    EXPECT_EQ(count_log("gui_wait_hang"), 0);
 }
 
 TEST_F(GuiTest, UnwritableCurrentDirectoryWritesNothingAndEndsNormally)
