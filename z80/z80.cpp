@@ -543,6 +543,15 @@ static void reset_registers(void)
     Z80.owed_cycles = 0;
 }
 
+// The run loop is one large function, and the compiler's growth limit for such a function
+// would leave some of the handlers' small helpers (alu, inc_r, jp_cc, ...) as calls that
+// switch on their operation code at run time; flatten inlines every one of them.
+#if defined(__GNUC__)
+#define Z80_FLATTEN __attribute__((flatten))
+#else
+#define Z80_FLATTEN
+#endif
+
 // Dispatch of the unprefixed opcode, the same handlers as Z80op, inlined case by case.
 // clang-format off
 #define Z80_CASE(n) case 0x##n: op_##n(); break;
@@ -551,7 +560,7 @@ static void reset_registers(void)
     Z80_CASE(h##9) Z80_CASE(h##a) Z80_CASE(h##b) Z80_CASE(h##c) Z80_CASE(h##d) \
     Z80_CASE(h##e) Z80_CASE(h##f)
 
-static void run(void) {
+Z80_FLATTEN static void run(void) {
     do {
         Z80.prev_pc = Z80.pc;
         Z80.r++;
