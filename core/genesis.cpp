@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/io.h"
+#include "core/memz80.h"
 #include "cpu68k/m68k.h"
 #include "sound/sound.h"
 #include "video/vdp.h"
@@ -55,6 +56,7 @@ void gen_init(void)
     m68k_set_cpu_type(M68K_CPU_TYPE_68000);
     m68k_pulse_reset();
     report_68000_vectors();
+    z80_map_ram();
     gen_running = 1;
 }
 

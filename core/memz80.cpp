@@ -79,6 +79,15 @@ void z80_vdp_w(unsigned int address, unsigned int data)
         vdp_test_w(both);
 }
 
+// Z80 RAM and its mirror read alike with no side effects, so the Z80 core reads them
+// straight from zram; everything else at 4000-FFFF has devices behind it and keeps going
+// through cpu_readmem16.
+void z80_map_ram(void)
+{
+    z80_map_read(0x0000, sizeof zram, zram);
+    z80_map_read(0x2000, sizeof zram, zram);
+}
+
 unsigned int cpu_readmem16(unsigned int address)
 {
     address &= 0xFFFF;

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// Hands the Z80 core its RAM (0000-3FFF, 8 KB mirrored once) for direct reads.
+void z80_map_ram(void);
+
 unsigned int z80_vdp_r(unsigned int address);
 void z80_vdp_w(unsigned int address, unsigned int data);
 

@@ -1,5 +1,6 @@
 // The Z80 engine: state record, reset, the run loop with its busy-loop shortcuts, interrupts,
 // the programming interface, and the unprefixed instruction set that the run loop dispatches.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@ namespace z80core {
 z80_state Z80;
 int after_EI;
 uint32_t EA;
+uintptr_t read_page[Z80_PAGES];
 
 // Set while z80_execute runs, so that a reset from inside an instruction (the program
 // writing 0 to its own reset line) can end the slice.
@@ -543,6 +545,15 @@ static void reset_registers(void)
     Z80.owed_cycles = 0;
 }
 
+// The run loop is one large function, and the compiler's growth limit for such a function
+// would leave some of the handlers' small helpers (alu, inc_r, jp_cc, ...) as calls that
+// switch on their operation code at run time; flatten inlines every one of them.
+#if defined(__GNUC__)
+#define Z80_FLATTEN __attribute__((flatten))
+#else
+#define Z80_FLATTEN
+#endif
+
 // Dispatch of the unprefixed opcode, the same handlers as Z80op, inlined case by case.
 // clang-format off
 #define Z80_CASE(n) case 0x##n: op_##n(); break;
@@ -551,7 +562,7 @@ static void reset_registers(void)
     Z80_CASE(h##9) Z80_CASE(h##a) Z80_CASE(h##b) Z80_CASE(h##c) Z80_CASE(h##d) \
     Z80_CASE(h##e) Z80_CASE(h##f)
 
-static void run(void) {
+Z80_FLATTEN static void run(void) {
     do {
         Z80.prev_pc = Z80.pc;
         Z80.r++;
@@ -752,6 +763,18 @@ const uint8_t* z80_get_cycle_table(unsigned index) { return index < 5 ? cc[index
 void z80_set_cycle_table(unsigned index, const uint8_t* table)
 {
     if (index < 6) cc[index] = table;
+}
+
+void z80_map_read(unsigned address, unsigned size, const uint8_t* data)
+{
+    // Only the pages wholly inside both the range and the 64 KB address space.
+    uint64_t first = ((uint64_t)address + Z80_PAGE_SIZE - 1) >> Z80_PAGE_BITS;
+    uint64_t end = std::min<uint64_t>((uint64_t)address + size, 0x10000) >> Z80_PAGE_BITS;
+    // A base that comes out as 0 (data at the host address equal to the Z80 address) would
+    // read as unmapped: those pages stay with cpu_readmem16, which reads the same bytes.
+    uintptr_t base = data ? reinterpret_cast<uintptr_t>(data) - address : 0;
+    for (uint64_t p = first; p < end; p++)
+        read_page[p] = base;
 }
 
 unsigned z80_get_pc(void) { return Z80.pc; }

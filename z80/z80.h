@@ -66,6 +66,17 @@ void z80_set_context(const void* src);
 const uint8_t* z80_get_cycle_table(unsigned index);
 void z80_set_cycle_table(unsigned index, const uint8_t* table);
 
+// Direct reads. The host may hand the core memory whose reads have no side effects (the
+// console's Z80 RAM and its mirror), in pages of Z80_PAGE_SIZE bytes: opcode fetches and
+// data reads there come straight from that memory instead of through cpu_readmem16.
+// z80_map_read maps the Z80 addresses address .. address + size - 1 onto data[0 .. size - 1]
+// (data null: back to cpu_readmem16), page by page; a page only partly inside the range, or
+// beyond 0xFFFF, is left as it was. At start every page reads through cpu_readmem16; writes
+// always go through cpu_writemem16, so the host's memory must be what they change. z80_reset
+// keeps the map.
+enum { Z80_PAGE_SIZE = 0x400 };
+void z80_map_read(unsigned address, unsigned size, const uint8_t* data);
+
 unsigned z80_get_pc(void);
 unsigned z80_get_sp(void);
 void z80_set_pc(unsigned value);

@@ -62,8 +62,21 @@ static inline uint8_t get_f(void) { return lo(Z80.af); }
 static inline void set_a(uint8_t v) { set_hi(Z80.af, v); }
 static inline void set_f(uint8_t v) { set_lo(Z80.af, v); }
 
-// The bus: every byte goes through the host's functions, one byte per call.
-static inline uint8_t rm(uint16_t a) { return (uint8_t)cpu_readmem16(a); }
+// The pages of z80_map_read. Each entry is the host address of the page's data less the
+// page's Z80 address, so that the byte at Z80 address a is at entry + a with no masking;
+// 0 for a page whose reads go through cpu_readmem16.
+constexpr unsigned Z80_PAGE_BITS = 10;
+static_assert(Z80_PAGE_SIZE == 1u << Z80_PAGE_BITS, "page size and page bits disagree");
+constexpr unsigned Z80_PAGES = 0x10000 >> Z80_PAGE_BITS;
+extern uintptr_t read_page[Z80_PAGES];
+
+// The bus: every byte goes through the host's functions, one byte per call, except reads of
+// the pages the host mapped for direct reads.
+static inline uint8_t rm(uint16_t a)
+{
+    uintptr_t base = read_page[a >> Z80_PAGE_BITS];
+    return base ? *reinterpret_cast<const uint8_t*>(base + a) : (uint8_t)cpu_readmem16(a);
+}
 static inline void wm(uint16_t a, uint8_t v) { cpu_writemem16(a, v); }
 static inline uint16_t rm16(uint16_t a)
 {

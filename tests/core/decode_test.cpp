@@ -609,6 +609,46 @@ TEST(DecodeZ80Ports, ReadAllOnesAndIgnoreWrites)
     EXPECT_EQ(machine_changes(before), "");
 }
 
+// ---- Direct reads of Z80 RAM ----
+
+// The Z80 core reads the pages that the machine hands it without calling cpu_readmem16. They
+// must be whole pages (the core maps nothing less), read as cpu_readmem16 reads, also after
+// either processor has written Z80 RAM, and cover exactly Z80 RAM and its mirror: every other
+// address has a device or the bank window behind it.
+TEST(DecodeZ80DirectReads, PagesReadAsTheMapAndCoverTheRamAndItsMirror)
+{
+    prepare(true);  // the 68000 holds the Z80 bus, so that its writes reach Z80 RAM
+    z80_map_ram();
+    ASSERT_FALSE(dbl.z80_read_maps.empty());
+    for (const double_read_map& m : dbl.z80_read_maps) {
+        EXPECT_EQ(m.address % Z80_PAGE_SIZE, 0u) << std::hex << m.address;
+        EXPECT_EQ(m.size % Z80_PAGE_SIZE, 0u) << std::hex << m.size;
+    }
+    for (unsigned i = 0; i < sizeof zram; i++)
+        zram[i] = (uint8_t)(i * 13 + (i >> 8));
+    cpu_writemem16(0x0123, 0x11);
+    cpu_writemem16(0x3456, 0x22);
+    m68k_write_memory_8(0xA01789, 0x33);
+    m68k_write_memory_8(0xA03ABC, 0x44);
+    machine_snapshot before;
+    machine_take_snapshot(&before);
+    unsigned wrong = 0;
+    for (unsigned a = 0; a < 0x10000; a++) {
+        const uint8_t* p = dbl_z80_direct(a);
+        bool ok = (p != nullptr) == (a < 0x4000) && (!p || *p == cpu_readmem16(a));
+        if (!ok && wrong++ < 4)
+            ADD_FAILURE() << std::hex << "Z80 address " << a << (p ? ": direct" : ": not direct");
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(*dbl_z80_direct(0x2123), 0x11);
+    EXPECT_EQ(*dbl_z80_direct(0x1456), 0x22);
+    EXPECT_EQ(*dbl_z80_direct(0x3789), 0x33);
+    EXPECT_EQ(*dbl_z80_direct(0x1ABC), 0x44);
+    EXPECT_TRUE(dbl.calls.empty());
+    EXPECT_TRUE(dbl.diagnostics.empty());
+    EXPECT_EQ(machine_changes(before), "");
+}
+
 // ---- The bank register ----
 
 TEST(BankRegister, NineBitShiftRegister)

@@ -217,6 +217,19 @@ void z80_exit(void)
 {
 }
 
+void z80_map_read(unsigned address, unsigned size, const uint8_t* data)
+{
+    dbl.z80_read_maps.push_back({address, size, data});
+}
+
+const uint8_t* dbl_z80_direct(unsigned address)
+{
+    for (auto m = dbl.z80_read_maps.rbegin(); m != dbl.z80_read_maps.rend(); ++m)
+        if (address >= m->address && address - m->address < m->size)
+            return m->data ? m->data + (address - m->address) : nullptr;
+    return nullptr;
+}
+
 // ---- VDP and renderer ----
 
 void vdp_init(void) { log_plain("vdp_init"); }

@@ -19,9 +19,16 @@ struct double_call {
     int fm_pos = 0, psg_pos = 0, fm_done = 0, psg_done = 0;
 };
 
+// One z80_map_read call: Z80 addresses address .. address + size - 1 read from data.
+struct double_read_map {
+    unsigned address, size;
+    const uint8_t* data;
+};
+
 struct doubles_state {
     std::vector<double_call> calls;
     std::vector<std::string> diagnostics;  // lines sent to error(), formatted
+    std::vector<double_read_map> z80_read_maps;  // z80_map_read calls, kept out of the log
     // Values the device reads return.
     uint16_t data_r = 0xD1D2;
     uint16_t ctrl_r = 0x3608;
@@ -40,6 +47,10 @@ struct doubles_state {
 extern doubles_state dbl;
 // The Z80 acknowledge last installed with z80_set_irq_callback (null after z80_reset).
 extern int (*dbl_z80_callback)(int);
+
+// The byte that the pages handed to the Z80 core with z80_map_read give for a Z80 address
+// (the last call covering it wins), or null where the core would call cpu_readmem16.
+const uint8_t* dbl_z80_direct(unsigned address);
 
 // Empties the log and restores the default values and hooks.
 void doubles_reset(void);

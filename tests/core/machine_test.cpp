@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,53 @@ TEST(MachineCarts, LockupStopsTheMachineUntilReset)
     EXPECT_EQ(ram_long(0xFF0000), 0u) << "work RAM cleared";
     EXPECT_EQ(system_frame(0), 1);
     EXPECT_EQ(ram_long(0xFF0000), RUN3);
+}
+
+// The Z80 running from its RAM's mirror at 2000-3FFF, with its stack there too: what it writes
+// through either half it reads back through the other, and the bank window beyond still
+// reaches the cartridge.
+TEST(MachineZ80, RunsFromAndReadsThroughItsRamMirror)
+{
+    boot(cart_path("core_bank"));
+    const uint8_t start[] = {
+        0x31, 0x00, 0x40,  // 0000 LD SP,4000h    the top of the mirror
+        0xC3, 0x00, 0x21,  // 0003 JP 2100h       go on in the mirror
+    };
+    const uint8_t in_mirror[] = {  // at 0100, run as 2100
+        0x3A, 0x80, 0x31,        // LD A,(3180h)    1180 through the mirror
+        0x32, 0x00, 0x10,        // LD (1000h),A
+        0x21, 0x81, 0x11,        // LD HL,1181h
+        0x36, 0x5A,              // LD (HL),5Ah     written through RAM...
+        0x3A, 0x81, 0x31,        // LD A,(3181h)    ...read through the mirror
+        0x32, 0x01, 0x10,        // LD (1001h),A
+        0x3E, 0xC3,              // LD A,0C3h
+        0x32, 0x82, 0x31,        // LD (3182h),A    written through the mirror...
+        0x3A, 0x82, 0x11,        // LD A,(1182h)    ...read through RAM
+        0x32, 0x02, 0x10,        // LD (1002h),A
+        0x01, 0x34, 0x12,        // LD BC,1234h
+        0xC5,                    // PUSH BC         3FFE-3FFF, that is 1FFE-1FFF
+        0xD1,                    // POP DE
+        0xED, 0x53, 0x03, 0x10,  // LD (1003h),DE
+        0x3A, 0x00, 0x81,        // LD A,(8100h)    bank 000000: 'S' of the header's "SEGA"
+        0x32, 0x05, 0x10,        // LD (1005h),A
+        0x3E, 0x77,              // LD A,77h
+        0x32, 0x06, 0x10,        // LD (1006h),A    finished
+        0x18, 0xFE,              // JR $
+    };
+    std::memcpy(zram, start, sizeof start);
+    std::memcpy(zram + 0x0100, in_mirror, sizeof in_mirror);
+    zram[0x1180] = 0xE1;
+    gen_z80_run(1000);
+    EXPECT_EQ(gen_running, 1);
+    EXPECT_EQ(zram[0x1006], 0x77) << "the program did not finish";
+    EXPECT_EQ(zram[0x1000], 0xE1);
+    EXPECT_EQ(zram[0x1001], 0x5A);
+    EXPECT_EQ(zram[0x1002], 0xC3);
+    EXPECT_EQ(zram[0x1003], 0x34);
+    EXPECT_EQ(zram[0x1004], 0x12);
+    EXPECT_EQ(zram[0x1FFE], 0x34);
+    EXPECT_EQ(zram[0x1FFF], 0x12);
+    EXPECT_EQ(zram[0x1005], 'S');
 }
 
 }  // namespace

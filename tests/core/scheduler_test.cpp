@@ -500,6 +500,9 @@ TEST(LifeCycle, InitSwapsTheCartridgeAndResetsThe68000)
     EXPECT_EQ(gen_running, 1);
     ASSERT_EQ(dbl.diagnostics.size(), 1u);
     EXPECT_EQ(dbl.diagnostics[0], "PC:00000200\tSP:00000112\n");
+    // Power-on hands the Z80 core its RAM and the mirror for direct reads.
+    EXPECT_EQ(dbl_z80_direct(0x0000), &zram[0x0000]);
+    EXPECT_EQ(dbl_z80_direct(0x3FFF), &zram[0x1FFF]);
 }
 
 TEST(LifeCycle, ResetClearsMemoriesAndHoldsTheZ80)

@@ -896,6 +896,134 @@ TEST_F(Z80Test, EndTimesliceStopsAfterTheCurrentInstruction) {
     EXPECT_EQ(z80_get_reg(Z80_PC), 0x0103);
 }
 
+/* ---------- Direct reads ---------- */
+
+// A host memory for direct reads, different from tbus_mem, so that every byte read tells which
+// way it came.
+uint8_t host_mem[0x10000];
+uint8_t host_byte(unsigned i) { return (uint8_t)(i * 13 + 0x5B + (i >> 9)); }
+uint8_t bus_byte(unsigned a) { return (uint8_t)(a * 7 + (a >> 8)); }
+
+// Instructions on pages 0000-07FF read directly from host_mem (the rest through the bus):
+// fetches, operands and data come from the host's memory, a 16-bit read or an instruction that
+// crosses into a bus page takes its second byte from the bus, and writes always go to the bus.
+TEST_F(Z80Test, DirectReadsServeFetchesOperandsAndData) {
+    const struct {
+        const char* name;
+        unsigned at;  // code address
+        bytes code;   // in the host's memory, or on the bus from 0800 on
+        regs in;
+        pokes host, bus;
+        regs out;
+        pokes bus_out;
+        unsigned bus_reads, bus_writes;
+    } cases[] = {
+        { "LD BC,nn", 0x0100, { 0x01, 0x34, 0x12 }, any, {}, {},
+          { -1, 0x1234, -1, -1, -1, -1 }, {}, 0, 0 },
+        { "LD A,(nn) on a direct page", 0x0100, { 0x3A, 0x10, 0x06 }, any,
+          { { 0x0610, 0x5A } }, { { 0x0610, 0xA5 } }, { 0x5A40, -1, -1, -1, -1, -1 }, {}, 0, 0 },
+        { "LD A,(nn) on a bus page", 0x0100, { 0x3A, 0x00, 0x50 }, any,
+          { { 0x5000, 0xA5 } }, { { 0x5000, 0x77 } }, { 0x7740, -1, -1, -1, -1, -1 }, {}, 1, 0 },
+        { "LD A,(HL)", 0x0100, { 0x7E }, { -1, -1, -1, 0x0234, -1, -1 }, { { 0x0234, 0x12 } }, {},
+          { 0x1240, -1, -1, -1, -1, -1 }, {}, 0, 0 },
+        { "LD A,(IX+d)", 0x0100, { 0xDD, 0x7E, 0x05 }, { -1, -1, -1, -1, 0x0600, -1 },
+          { { 0x0605, 0x9C } }, {}, { 0x9C40, -1, -1, -1, -1, -1 }, {}, 0, 0 },
+        { "POP DE", 0x0100, { 0xD1 }, { -1, -1, -1, -1, -1, 0x0700 },
+          { { 0x0700, 0xCD }, { 0x0701, 0xAB } }, {}, { -1, -1, 0xABCD, -1, -1, 0x0702 }, {}, 0, 0 },
+        { "LD HL,(nn) across the last direct byte", 0x0100, { 0x2A, 0xFF, 0x07 }, any,
+          { { 0x07FF, 0x34 } }, { { 0x0800, 0x12 } }, { -1, -1, -1, 0x1234, -1, -1 }, {}, 1, 0 },
+        { "LD BC,nn with its last byte on a bus page", 0x07FE, { 0x01, 0x34, 0x12 }, any, {}, {},
+          { -1, 0x1234, -1, -1, -1, -1 }, {}, 1, 0 },
+        { "RLC (HL): read direct, written to the bus", 0x0100, { 0xCB, 0x06 },
+          { -1, -1, -1, 0x0300, -1, -1 }, { { 0x0300, 0x81 } }, { { 0x0300, 0x55 } },
+          { -1, -1, -1, -1, -1, -1 }, { { 0x0300, 0x03 } }, 0, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::memset(host_mem, 0, sizeof host_mem);  // NOPs, unlike the bytes expected
+        z80_map_read(0x0000, 0x0800, host_mem);
+        for (size_t i = 0; i < c.code.size(); i++) {
+            unsigned a = (c.at + (unsigned)i) & 0xFFFF;
+            (a < 0x0800 ? host_mem[a] : tbus_mem[a]) = c.code[i];
+        }
+        for (const auto& [a, v] : c.host) host_mem[a] = (uint8_t)v;
+        poke(c.bus);
+        z80_set_pc(c.at);
+        set_regs(c.in);
+        tbus_reads = tbus_writes = 0;
+        z80_execute(1);
+        check_regs(c.out);
+        EXPECT_EQ(z80_get_reg(Z80_PC), (int)((c.at + c.code.size()) & 0xFFFF));
+        for (const auto& [a, v] : c.bus_out) EXPECT_EQ(tbus_mem[a], v) << std::hex << a;
+        EXPECT_EQ(tbus_reads, c.bus_reads);
+        EXPECT_EQ(tbus_writes, c.bus_writes);
+    }
+}
+
+// Which pages z80_map_read maps: every address is read (as the stack word at SP) and must come
+// from the host memory exactly where the case expects it, at the expected place, and from the
+// bus everywhere else.
+TEST_F(Z80Test, MapReadMapsTheWholePagesOfItsRange) {
+    struct map_call { unsigned address, size; long host; };  // host: index into host_mem, -1 null
+    struct span { unsigned from, to, host; };  // Z80 from .. to - 1 read host_mem[host + a - from]
+    const struct {
+        const char* name;
+        std::vector<map_call> calls;
+        bool reset_after;
+        std::vector<span> direct;
+    } cases[] = {
+        { "nothing mapped", {}, false, {} },
+        { "whole pages", { { 0x0400, 0x0800, 0 } }, false, { { 0x0400, 0x0C00, 0 } } },
+        { "a range inside pages: only its whole pages", { { 0x0100, 0x0900, 0 } }, false,
+          { { 0x0400, 0x0800, 0x0300 } } },
+        { "less than a page: nothing", { { 0x1000, 0x03FF, 0 }, { 0x1401, 0x0400, 0 } }, false, {} },
+        { "past the end of the address space: up to 0xFFFF", { { 0xFC00, 0x1000, 0 } }, false,
+          { { 0xFC00, 0x10000, 0 } } },
+        { "beyond the address space: nothing",
+          { { 0x10000, 0x0400, 0 }, { 0xFFFFFC00u, 0x0800, 0 }, { 0x0400, 0xFFFFFFFFu, 0 } }, false,
+          { { 0x0400, 0x10000, 0 } } },
+        { "the same memory twice (a mirror)", { { 0x0000, 0x2000, 0 }, { 0x2000, 0x2000, 0 } },
+          false, { { 0x0000, 0x2000, 0 }, { 0x2000, 0x4000, 0 } } },
+        { "a later map replaces an earlier one",
+          { { 0x0000, 0x0800, 0 }, { 0x0400, 0x0400, 0x8000 } }, false,
+          { { 0x0000, 0x0400, 0 }, { 0x0400, 0x0800, 0x8000 } } },
+        { "null data gives pages back to the bus",
+          { { 0x0000, 0x10000, 0 }, { 0x2000, 0x0800, -1 } }, false,
+          { { 0x0000, 0x2000, 0 }, { 0x2800, 0x10000, 0x2800 } } },
+        { "z80_reset keeps the map", { { 0x8000, 0x0400, 0x100 } }, true,
+          { { 0x8000, 0x8400, 0x100 } } },
+    };
+    for (unsigned i = 0; i < 0x10000; i++) host_mem[i] = host_byte(i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (unsigned a = 0; a < 0x10000; a++) tbus_mem[a] = bus_byte(a);
+        for (const map_call& m : c.calls)
+            z80_map_read(m.address, m.size, m.host < 0 ? nullptr : host_mem + m.host);
+        if (c.reset_after) z80_reset(nullptr);
+        std::vector<int> want(0x10000);
+        for (unsigned a = 0; a < 0x10000; a++) want[a] = -1;
+        for (const span& d : c.direct)
+            for (unsigned a = d.from; a < d.to; a++) want[a] = host_byte(d.host + a - d.from);
+        unsigned wrong = 0;
+        for (unsigned a = 0; a < 0xFFFF; a += 2) {
+            z80_set_sp(a);
+            tbus_reads = 0;
+            unsigned got = (unsigned)z80_get_reg(-2);
+            unsigned bus = (want[a] < 0) + (want[a + 1] < 0);
+            unsigned lo = want[a] < 0 ? bus_byte(a) : (unsigned)want[a];
+            unsigned hi = want[a + 1] < 0 ? bus_byte(a + 1) : (unsigned)want[a + 1];
+            if (got != (lo | hi << 8) || tbus_reads != bus) {
+                if (wrong++ < 4)
+                    ADD_FAILURE() << std::hex << "at " << a << ": read " << got << " in " << tbus_reads
+                                  << " bus reads, want " << (lo | hi << 8) << " in " << bus;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 /* ---------- Flag tables ---------- */
 
 TEST(Z80Tables, EdgeEntries) {

@@ -1,5 +1,5 @@
-// The Z80 core's bus functions on a flat test memory: every access is counted, and a test may
-// hook memory writes and the ports.
+// The Z80 core's bus functions on a flat test memory: every access through them is counted, and
+// a test may hook memory writes and the ports.
 #include "tests/z80/z80_test_bus.h"
 
 #include <cstring>
@@ -18,6 +18,12 @@ void tbus_clear(void) {
     tbus_write_hook = nullptr;
     tbus_port_read_hook = nullptr;
     tbus_port_write_hook = nullptr;
+    z80_map_read(0x0000, 0x10000, nullptr);
+}
+
+void tbus_map_alternate_pages(void) {
+    for (unsigned a = 0; a < 0x10000; a += 2 * Z80_PAGE_SIZE)
+        z80_map_read(a, Z80_PAGE_SIZE, tbus_mem + a);
 }
 
 unsigned int cpu_readmem16(unsigned int address) {

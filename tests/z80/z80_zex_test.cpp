@@ -15,8 +15,9 @@ namespace {
 
 cpm_machine cpm = {tbus_mem, {}, false};
 
-bool load_com(const std::string& path) {
+bool load_com(const std::string& path, bool direct) {
     tbus_clear();
+    if (direct) tbus_map_alternate_pages();
     if (!cpm_load(&cpm, path.c_str())) return false;
     tbus_port_write_hook = [](unsigned port, unsigned) { cpm_port_write(&cpm, port); };
     return true;
@@ -25,10 +26,12 @@ bool load_com(const std::string& path) {
 struct group { std::string name, line; bool ok; };
 
 // Runs the program to its exit, printing each line as it completes; returns the group lines.
-std::vector<group> run_exerciser(const std::string& file) {
+// direct: every other page is read directly (tbus_map_alternate_pages), the rest through the
+// bus functions.
+std::vector<group> run_exerciser(const std::string& file, bool direct) {
     std::vector<group> groups;
     std::string path = std::string(Z80_TESTDATA_DIR) + "/" + file;
-    if (!load_com(path)) {
+    if (!load_com(path, direct)) {
         ADD_FAILURE() << "cannot load " << path;
         return groups;
     }
@@ -71,10 +74,14 @@ bool have_testdata(const char* file) {
     return true;
 }
 
-TEST(Z80Exerciser, ZexdocEveryGroupOk) {
+// Each exerciser runs twice: with every read through the bus functions, and with half the
+// pages read directly.
+class Z80Exerciser : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Z80Exerciser, ZexdocEveryGroupOk) {
     if (!have_testdata("zexdoc.com"))
         GTEST_SKIP() << "zexdoc.com not found in " << Z80_TESTDATA_DIR;
-    std::vector<group> groups = run_exerciser("zexdoc.com");
+    std::vector<group> groups = run_exerciser("zexdoc.com", GetParam());
     EXPECT_EQ(groups.size(), 67u);
     for (const group& g : groups) EXPECT_TRUE(g.ok) << g.line;
 }
@@ -82,7 +89,7 @@ TEST(Z80Exerciser, ZexdocEveryGroupOk) {
 // The groups where this core deliberately sets flag bits 5 and 3 otherwise than the chip:
 // CP takes them from the result, 16-bit ADD/ADC/SBC clear them, BIT takes them from the
 // masked value.
-TEST(Z80Exerciser, ZexallFailsOnlyTheUndocumentedFlagGroups) {
+TEST_P(Z80Exerciser, ZexallFailsOnlyTheUndocumentedFlagGroups) {
     if (!have_testdata("zexall.com"))
         GTEST_SKIP() << "zexall.com not found in " << Z80_TESTDATA_DIR;
     const std::set<std::string> expected = {
@@ -96,12 +103,17 @@ TEST(Z80Exerciser, ZexallFailsOnlyTheUndocumentedFlagGroups) {
         "<adc,sbc> hl,<bc,de,hl,sp>",
         "bit n,<b,c,d,e,h,l,(hl),a>",
     };
-    std::vector<group> groups = run_exerciser("zexall.com");
+    std::vector<group> groups = run_exerciser("zexall.com", GetParam());
     EXPECT_EQ(groups.size(), 67u);
     std::set<std::string> failed;
     for (const group& g : groups)
         if (!g.ok) failed.insert(g.name);
     EXPECT_EQ(failed, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, Z80Exerciser, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                             return std::string(param_info.param ? "HalfThePagesDirect" : "AllThroughTheBus");
+                         });
 
 }  // namespace

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     }
 
     z80_reset(nullptr);
+    z80_map_read(0x0000, sizeof mem, mem);  // plain RAM throughout, as the console's Z80 RAM
     z80_set_pc(0x100);
     double cycles = 0;
     auto start = std::chrono::steady_clock::now();
