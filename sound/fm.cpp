@@ -631,16 +631,22 @@ static void refresh_channel(ym2612_chip* chip, int c)
     refresh_slot(&ch->slot[3], ch->fc, ch->kcode);
 }
 
+// One sample's phase step of an operator under vibrato pm (0 without).
+static inline uint32_t phase_increment(const fm_slot* s, int pm)
+{
+    if (!pm) return s->phase_step;
+    int32_t prod = (int32_t)((uint32_t)pm * s->phase_step);
+    return s->phase_step + (uint32_t)(prod / 1024);
+}
+
 static inline uint32_t advance_phase(fm_slot* s, int pm)
 {
-    if (pm) {
-        int32_t prod = (int32_t)((uint32_t)pm * s->phase_step);
-        s->phase += s->phase_step + (uint32_t)(prod / 1024);
-    } else {
-        s->phase += s->phase_step;
-    }
+    s->phase += phase_increment(s, pm);
     return s->phase;
 }
+
+// The vibrato offset of a channel at the LFO's current value.
+static inline int channel_pm(const fm_channel* ch) { return (lfo_pmd * ch->pms) / 65536; }
 
 // Advances the envelope and returns the attenuation with tremolo.
 static inline uint32_t advance_env(fm_slot* s)
@@ -664,7 +670,7 @@ static void render_channel(fm_channel* ch)
     fm_slot* s2 = &ch->slot[2];
     fm_slot* s3 = &ch->slot[1];
     fm_slot* s4 = &ch->slot[3];
-    int pm = (lfo_pmd * ch->pms) / 65536;
+    int pm = channel_pm(ch);
     pg_in1 = (int32_t)advance_phase(s1, pm);
     pg_in2 = (int32_t)advance_phase(s2, pm);
     pg_in3 = (int32_t)advance_phase(s3, pm);
@@ -693,6 +699,63 @@ static void render_channel(fm_channel* ch)
     if (a4 <= ATT_LIMIT) acc_add(ch->connect4, op_out(pg_in4, a4));
 }
 
+// ---- Silent channels ----
+// Most of the time most channels are silent: keyed off and released to the end, or never
+// keyed since the reset. Such a channel adds nothing to the output, and all that a run of
+// samples does to it is move its phase counters by a fixed step and its envelope counters
+// towards their held end, which can be done at once for the whole run.
+
+int fm_skip_silent = 1;
+
+// An operator that cannot reach the output during a run: its attenuation is past the limit
+// and its envelope is either held (no step, end not reached) or in sustain or release,
+// where it only rises along the decay curve (a key-off moves an attack there) and grows
+// quieter until the phase end holds it. Tremolo only adds attenuation, and no register
+// changes within a run, so the verdict holds for every sample of it.
+static bool op_silent_for_run(const fm_slot* s)
+{
+    if ((uint32_t)(s->tll + ENV_CURVE[s->env >> 16]) <= ATT_LIMIT) return false;
+    if (s->eg_phase == FM_EG_SR || s->eg_phase == FM_EG_Release) return true;
+    return s->env_step == 0 && s->env < s->env_end;
+}
+
+// Silent operators only, and a fixed phase step: no vibrato, or an LFO that stands still.
+static bool channel_silent_for_run(const fm_channel* ch)
+{
+    if (LFOIncr && ch->pms) return false;
+    for (const fm_slot& s : ch->slot)
+        if (!op_silent_for_run(&s)) return false;
+    return true;
+}
+
+// n samples of a silent operator's envelope: n steps, or as many as reach the end, where the
+// sustain or release handler holds it for the rest of the run.
+static void skip_env(fm_slot* s, int n)
+{
+    if (s->env_step == 0 && s->env < s->env_end) return;
+    int64_t to_end = (int64_t)s->env_end - s->env;
+    int64_t k = to_end <= 0 ? 1 : (to_end + s->env_step - 1) / s->env_step;
+    if (k <= n) {
+        s->env = (int)(s->env + k * s->env_step);
+        s->eg_phase(s);
+    } else {
+        s->env = (int)(s->env + (int64_t)n * s->env_step);
+    }
+}
+
+// What n samples of rendering do to a silent channel; operator 1 is never evaluated, so
+// its feedback history stays.
+static void skip_channel(fm_channel* ch, int n)
+{
+    int pm = channel_pm(ch);
+    for (fm_slot& s : ch->slot) {
+        s.phase += (uint32_t)n * phase_increment(&s, pm);
+        skip_env(&s, n);
+    }
+}
+
+// ---- Sample loop ----
+
 static inline int16_t limit_output(int64_t v)
 {
     if (v > 0x0FFFFFFF) v = 0x0FFFFFFF;
@@ -709,8 +772,15 @@ void YM2612UpdateOne(int n, int16_t** buffer, int length)
     for (int c = 0; c < 6; c++) {
         if (cch[c]->slot[0].phase_step == 0xFFFFFFFF) refresh_channel(chip, c);
     }
+    if (length < 0) length = 0;
     // Channel 6 rests while the DAC plays in its place.
     int channels = dacen ? 5 : 6;
+    fm_channel* sounding[6];
+    int count = 0;
+    for (int c = 0; c < channels; c++) {
+        if (fm_skip_silent && channel_silent_for_run(cch[c])) skip_channel(cch[c], length);
+        else sounding[count++] = cch[c];
+    }
     int16_t* left = buffer[0];
     int16_t* right = buffer[1];
     for (int i = 0; i < length; i++) {
@@ -721,7 +791,7 @@ void YM2612UpdateOne(int n, int16_t** buffer, int length)
             lfo_pmd = w - 0x8000;
         }
         out_ch[1] = out_ch[2] = out_ch[3] = 0;
-        for (int c = 0; c < channels; c++) render_channel(cch[c]);
+        for (int c = 0; c < count; c++) render_channel(sounding[c]);
         if (dacen) acc_add(cch[5]->connect4, dac);
         left[i] = limit_output((int64_t)out_ch[2] + out_ch[3]);
         right[i] = limit_output((int64_t)out_ch[1] + out_ch[3]);

@@ -126,6 +126,11 @@ int YM2612TimerOver(int num, int timer);
 // Renders length stereo samples into buffer[0] (left) and buffer[1] (right).
 void YM2612UpdateOne(int num, int16_t** buffer, int length);
 
+// Debug switch, 1 by default: a channel that cannot sound during a render has its counters
+// moved for the whole run at once instead of sample by sample. 0 renders every channel in
+// full, the reference that the tests compare with; both give the same samples and state.
+extern int fm_skip_silent;
+
 // Envelope phase handlers; an operator's eg_phase tells which phase it is in.
 void FM_EG_AR(fm_slot* slot);
 void FM_EG_DR(fm_slot* slot);
