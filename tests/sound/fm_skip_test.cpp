@@ -54,7 +54,7 @@ void patch(std::vector<Step>& v, int c, int release = 0x08) {
 
 struct Run {
     std::vector<int16_t> left, right;
-    ym2612_chip chip;
+    std::vector<ym2612_chip> after;  // the chip record after each render
 };
 
 Run run(const std::vector<Step>& steps, const ym2612_chip& start, int skip) {
@@ -73,39 +73,45 @@ Run run(const std::vector<Step>& steps, const ym2612_chip& start, int skip) {
         YM2612UpdateOne(0, buf, s.value);
         r.left.insert(r.left.end(), l.begin(), l.begin() + s.value);
         r.right.insert(r.right.end(), rt.begin(), rt.begin() + s.value);
+        r.after.push_back(*chip);
     }
-    std::memcpy(&r.chip, chip, sizeof *chip);
     fm_skip_silent = 1;
     return r;
 }
 
-#define SAME(field) EXPECT_EQ(a.field, b.field) << where << #field
+// The first field in which two chip records differ, or "".
+#define SAME(field) \
+    if (a.field != b.field) return where + #field
 
-void expect_same_slot(const fm_slot& a, const fm_slot& b, const std::string& where) {
+std::string slot_difference(const fm_slot& a, const fm_slot& b, const std::string& where) {
     SAME(dt); SAME(tl); SAME(ksr_shift); SAME(ar); SAME(dr); SAME(sr); SAME(sl); SAME(rr);
     SAME(ssg_eg); SAME(ksr); SAME(mul); SAME(phase); SAME(phase_step); SAME(eg_phase);
     SAME(env); SAME(env_end); SAME(env_step); SAME(attack_step); SAME(decay_step);
     SAME(sustain_step); SAME(release_step); SAME(tll); SAME(am_on); SAME(am_depth);
+    return "";
 }
 
-void expect_same_chip(const ym2612_chip& a, const ym2612_chip& b, const std::string& name) {
-    std::string where = name + ": ";
+std::string chip_difference(const ym2612_chip& a, const ym2612_chip& b) {
+    std::string where;
     SAME(lfo_count); SAME(lfo_step); SAME(dac_enable); SAME(dac_out); SAME(address2);
     SAME(st.address); SAME(st.mode); SAME(st.irq); SAME(st.chip_status); SAME(st.ta);
     SAME(st.ta_count); SAME(st.tb); SAME(st.tb_count);
     for (int i = 0; i < 3; i++) {
-        where = name + ": sl3 " + std::to_string(i) + " ";
+        where = "sl3 entry " + std::to_string(i) + " ";
         SAME(sl3.fc[i]); SAME(sl3.fn_h[i]); SAME(sl3.kcode[i]);
     }
     for (int c = 0; c < 6; c++) {
-        where = name + ": channel " + std::to_string(c + 1) + " ";
+        where = "channel " + std::to_string(c + 1) + " ";
         SAME(ch[c].pan); SAME(ch[c].algo); SAME(ch[c].fb); SAME(ch[c].op1_out[0]);
         SAME(ch[c].op1_out[1]); SAME(ch[c].connect1); SAME(ch[c].connect2); SAME(ch[c].connect3);
         SAME(ch[c].connect4); SAME(ch[c].pms); SAME(ch[c].ams); SAME(ch[c].fc); SAME(ch[c].fn_h);
         SAME(ch[c].kcode);
-        for (int s = 0; s < 4; s++)
-            expect_same_slot(a.ch[c].slot[s], b.ch[c].slot[s], where + "slot " + std::to_string(s) + " ");
+        for (int s = 0; s < 4; s++) {
+            std::string d = slot_difference(a.ch[c].slot[s], b.ch[c].slot[s], where + "slot " + std::to_string(s) + " ");
+            if (!d.empty()) return d;
+        }
     }
+    return "";
 }
 
 #undef SAME
@@ -145,7 +151,8 @@ void expect_same_both_ways(const std::string& name, const std::vector<Step>& ste
         ASSERT_EQ(full.left[i], skip.left[i]) << name << ": left sample " << i;
         ASSERT_EQ(full.right[i], skip.right[i]) << name << ": right sample " << i;
     }
-    expect_same_chip(full.chip, skip.chip, name);
+    for (size_t i = 0; i < full.after.size(); i++)
+        ASSERT_EQ(chip_difference(full.after[i], skip.after[i]), "") << name << ": after render " << i + 1;
 }
 
 struct Sequence {
@@ -309,6 +316,23 @@ const Sequence SEQUENCES[] = {
          v.push_back(render(2000));
          v.push_back(key(3, 0xF0));
          v.push_back(render(2000));
+         return v;
+     }},
+    {"frequencies written to silent channels", false, [] {
+         std::vector<Step> v;
+         patch(v, 3);
+         patch(v, 5);
+         v.push_back(wr(0, 0x27, 0x40));
+         v.push_back(render(1500));  // both silent: counters moved at once
+         v.push_back(wr(0, 0xAC, 0x13));
+         v.push_back(wr(0, 0xA8, 0x21));  // channel 3's operator 3 alone
+         v.push_back(chan_wr(5, 0xA4, 0x2C));
+         v.push_back(chan_wr(5, 0xA0, 0x77));
+         v.push_back(op_wr(5, 1, 0x30, 0x3F));
+         v.push_back(render(1500));
+         v.push_back(key(3, 0xF0));
+         v.push_back(key(5, 0xF0));
+         v.push_back(render(1000));
          return v;
      }},
 };
