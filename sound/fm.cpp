@@ -2,6 +2,7 @@
 // envelope phases and the sample loop.
 #include "sound/fm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -865,6 +866,23 @@ static inline int16_t limit_output(int64_t v)
     return (int16_t)(v >> 13);
 }
 
+// A run in which no channel is rendered: every sample is the DAC alone, or silence, and the
+// LFO moves by the whole run at once.
+static void render_quiet(int16_t* left, int16_t* right, int length, int32_t dac)
+{
+    if (length == 0) return;
+    if (LFOIncr) {
+        LFOCnt += (uint32_t)length * LFOIncr;
+        int32_t w = OPN_LFO_wave[LFOCnt >> 23];
+        lfo_amd = w;
+        lfo_pmd = w - 0x8000;
+    }
+    out_ch[1] = out_ch[2] = out_ch[3] = 0;
+    if (dacen) acc_add(cch[5]->connect4, dac);
+    std::fill_n(left, length, limit_output((int64_t)out_ch[2] + out_ch[3]));
+    std::fill_n(right, length, limit_output((int64_t)out_ch[1] + out_ch[3]));
+}
+
 void YM2612UpdateOne(int n, int16_t** buffer, int length)
 {
     if (!FM2612) return;
@@ -890,7 +908,8 @@ void YM2612UpdateOne(int n, int16_t** buffer, int length)
     }
     int16_t* left = buffer[0];
     int16_t* right = buffer[1];
-    for (int i = 0; i < length; i++) {
+    if (count == 0) render_quiet(left, right, length, dac);
+    for (int i = 0; count && i < length; i++) {
         if (LFOIncr) {
             LFOCnt += LFOIncr;
             int32_t w = OPN_LFO_wave[LFOCnt >> 23];

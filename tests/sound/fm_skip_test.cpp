@@ -287,10 +287,11 @@ const Sequence SEQUENCES[] = {
          std::vector<Step> v;
          patch(v, 1);
          patch(v, 4);
+         v.push_back(render(2345));            // all channels silent, the LFO running
          v.push_back(chan_wr(1, 0xB4, 0xC7));  // vibrato depth 7
          v.push_back(chan_wr(4, 0xB4, 0xF0));  // tremolo depth 3
          for (int n = 1; n <= 4; n++) v.push_back(op_wr(4, n, 0x60, 0x86));
-         v.push_back(render(4000));            // both silent, the LFO running
+         v.push_back(render(4000));            // both silent, channel 1's phases under vibrato
          v.push_back(key(1, 0xF0));
          v.push_back(key(4, 0xF0));
          v.push_back(render(3000));
