@@ -73,12 +73,12 @@ static int32_t out_ch[4];
 static int32_t pg_in1, pg_in2, pg_in3, pg_in4;
 
 // How a render treats each channel of cur_chip, kept from render to render (see "Silent and
-// held operators" below): per operator 1-4 the attenuation it keeps through the run,
-// ATT_SILENT or ATT_FOLLOW. A register write to a channel, and a reload of the copy, make
-// its plan to be drawn afresh.
+// held operators" below): per operator, in register order like the channel's slots, the
+// attenuation it keeps through the run, ATT_SILENT or ATT_FOLLOW. A register write to a
+// channel, and a reload of the copy, make its plan to be drawn afresh.
 struct fm_run_plan {
     uint32_t att[4];
-    uint32_t step[4];  // phase steps of operators 1-4 while there is no vibrato
+    uint32_t step[4];  // phase steps while there is no vibrato
     int32_t age;       // samples rendered since it was drawn; PLAN_NONE: draw it again
     bool vibrato;      // the phase steps follow the LFO sample by sample
     bool render;       // false: the channel cannot sound, only its counters move
@@ -727,8 +727,6 @@ enum : uint32_t {
 static const fm_run_plan FULL_RENDER = {
     {ATT_FOLLOW, ATT_FOLLOW, ATT_FOLLOW, ATT_FOLLOW}, {0, 0, 0, 0}, 0, true, true, true, false};
 
-static const int OP_SLOT[4] = {0, 2, 1, 3};  // operators 1-4 in register order
-
 // An envelope that stands still: no step, and its end not reached.
 static inline bool op_held(const fm_slot* s) { return s->env_step == 0 && s->env < s->env_end; }
 
@@ -761,7 +759,7 @@ static void draw_plan(const fm_channel* ch, fm_run_plan* p)
     p->render = p->vibrato;
     p->follow = p->settle = false;
     for (int n = 0; n < 4; n++) {
-        const fm_slot* s = &ch->slot[OP_SLOT[n]];
+        const fm_slot* s = &ch->slot[n];
         p->att[n] = op_plan(s);
         p->step[n] = phase_increment(s, pm);
         p->render = p->render || p->att[n] != ATT_SILENT;
@@ -801,10 +799,10 @@ static void skip_env(fm_slot* s, int n)
 static void finish_run(fm_channel* ch, fm_run_plan* p, int n)
 {
     if (!p->render)
-        for (int i = 0; i < 4; i++) ch->slot[OP_SLOT[i]].phase += (uint32_t)n * p->step[i];
+        for (int i = 0; i < 4; i++) ch->slot[i].phase += (uint32_t)n * p->step[i];
     if (p->settle)
         for (int i = 0; i < 4; i++)
-            if (p->att[i] == ATT_SILENT) skip_env(&ch->slot[OP_SLOT[i]], n);
+            if (p->att[i] == ATT_SILENT) skip_env(&ch->slot[i], n);
     if (p->follow) p->age = n >= PLAN_SAMPLES - p->age ? PLAN_SAMPLES : p->age + n;
 }
 
@@ -829,13 +827,13 @@ static void render_channel(fm_channel* ch, const fm_run_plan* p)
         pg_in4 = (int32_t)advance_phase(s4, pm);
     } else {
         pg_in1 = (int32_t)(s1->phase += p->step[0]);
-        pg_in2 = (int32_t)(s2->phase += p->step[1]);
-        pg_in3 = (int32_t)(s3->phase += p->step[2]);
+        pg_in2 = (int32_t)(s2->phase += p->step[2]);
+        pg_in3 = (int32_t)(s3->phase += p->step[1]);
         pg_in4 = (int32_t)(s4->phase += p->step[3]);
     }
     uint32_t a1 = run_env(s1, p->att[0]);
-    uint32_t a2 = run_env(s2, p->att[1]);
-    uint32_t a3 = run_env(s3, p->att[2]);
+    uint32_t a2 = run_env(s2, p->att[2]);
+    uint32_t a3 = run_env(s3, p->att[1]);
     uint32_t a4 = run_env(s4, p->att[3]);
     if (a1 <= ATT_LIMIT) {
         if (ch->fb) {
