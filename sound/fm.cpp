@@ -714,7 +714,9 @@ static inline int32_t op_out(int32_t p, uint32_t a)
 // A plan stays right from render to render until a register write to its channel: rendering
 // never brings a silent operator back nor releases a held one (only key events and register
 // writes do). It only lets followed operators fall silent or come to a hold, which the next
-// plan, drawn after PLAN_SAMPLES, takes up.
+// plan, drawn after PLAN_SAMPLES (a few times a frame), takes up. Drawing a plan costs about
+// as much as a sample of the channel, and games whose driver streams DAC samples render
+// every two or three samples, so plans are not drawn for every render.
 
 int fm_skip_silent = 1;
 
@@ -808,11 +810,13 @@ static void finish_run(fm_channel* ch, fm_run_plan* p, int n)
 
 // ---- Channel rendering ----
 
+// The attenuation of an operator for one sample: the planned one, or its envelope's next.
 static inline uint32_t run_env(fm_slot* s, uint32_t planned)
 {
     return planned != ATT_FOLLOW ? planned : advance_env(s);
 }
 
+// One sample of a channel: phases, envelopes, then operators 1-4 along the routing.
 static void render_channel(fm_channel* ch, const fm_run_plan* p)
 {
     fm_slot* s1 = &ch->slot[0];
