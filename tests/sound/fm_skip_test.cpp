@@ -2,7 +2,7 @@
 // sample: every register sequence gives the same samples and leaves the same chip record as
 // the full render of every channel (fm_skip_silent = 0), across key events after long
 // silences, rate and level writes to held operators, releases that end inside a render, the
-// DAC taking channel 6 and the LFO.
+// DAC taking channel 6, channel 3's own frequencies and CSM key-on, and the LFO.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,13 +17,17 @@ namespace {
 
 using namespace sndtest;
 
-// One step of a sequence: a register write, or (reg < 0) a render of `value` samples.
+// One step of a sequence: a register write, a render of `value` samples (reg RENDER), or an
+// overflow of the chip's own timer `value` (reg TIMER_OVER), which keys channel 3 on in CSM
+// mode.
 struct Step {
     int part, reg, value;
 };
 
+enum { RENDER = -1, TIMER_OVER = -2 };
+
 Step wr(int part, int reg, int value) { return {part, reg, value}; }
-Step render(int samples) { return {0, -1, samples}; }
+Step render(int samples) { return {0, RENDER, samples}; }
 
 // Register of operator n (1-4) of channel c (1-6).
 Step op_wr(int c, int n, int reg, int value) {
@@ -66,6 +70,10 @@ Run run(const std::vector<Step>& steps, const ym2612_chip& start, int skip) {
     for (const Step& s : steps) {
         if (s.reg >= 0) {
             fm_reg(s.part, s.reg, s.value);
+            continue;
+        }
+        if (s.reg == TIMER_OVER) {
+            YM2612TimerOver(0, s.value);
             continue;
         }
         std::vector<int16_t> l((size_t)s.value + 1), rt((size_t)s.value + 1);
@@ -121,7 +129,6 @@ std::string chip_difference(const ym2612_chip& a, const ym2612_chip& b) {
 ym2612_chip start_state(bool lfo) {
     fresh_fm();
     fm_skip_silent = 0;
-    std::vector<int16_t> none;
     for (int c = 1; c <= 6; c++) {
         for (int n = 1; n <= 4; n++) fm_carrier(c, n, 0x10);
         fm_freq(c, 500 + 97 * c, c % 8);
@@ -319,6 +326,15 @@ const Sequence SEQUENCES[] = {
          v.push_back(render(2000));
          return v;
      }},
+    {"timer A keying channel 3 on in CSM mode", false, [] {
+         std::vector<Step> v;
+         patch(v, 3);
+         v.push_back(wr(0, 0x27, 0x80));
+         v.push_back(render(700));  // silent, not rendered
+         v.push_back({0, TIMER_OVER, 0});
+         v.push_back(render(900));
+         return v;
+     }},
     {"frequencies written to silent channels", false, [] {
          std::vector<Step> v;
          patch(v, 3);
@@ -373,7 +389,16 @@ std::vector<Step> random_sequence(uint32_t seed) {
         case 1: v.push_back(key(c, pick(16) << 4)); break;
         case 2: v.push_back(op_wr(c, 1 + pick(4), regs[pick(7)], pick(256))); break;
         case 3: v.push_back(chan_wr(c, 0xB0 + 4 * pick(2), pick(256))); break;
-        case 4: v.push_back(chan_wr(c, 0xA4, pick(64))); v.push_back(chan_wr(c, 0xA0, pick(256))); break;
+        case 4:
+            if (pick(3) == 0) {  // channel 3's own frequency of one operator
+                int op = pick(3);
+                v.push_back(wr(0, 0xAC + op, pick(64)));
+                v.push_back(wr(0, 0xA8 + op, pick(256)));
+            } else {
+                v.push_back(chan_wr(c, 0xA4, pick(64)));
+                v.push_back(chan_wr(c, 0xA0, pick(256)));
+            }
+            break;
         case 5: {
             static const int modes[] = {0x22, 0x27, 0x2A, 0x2B};
             v.push_back(wr(0, modes[pick(4)], pick(256)));
@@ -386,7 +411,7 @@ std::vector<Step> random_sequence(uint32_t seed) {
 }
 
 TEST(FmSkip, RandomRegisterTrafficRendersAsInFull) {
-    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    for (uint32_t seed = 1; seed <= 8; seed++) {
         expect_same_both_ways("random traffic, seed " + std::to_string(seed), random_sequence(seed),
                               seed & 1);
     }
