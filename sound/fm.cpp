@@ -2,6 +2,7 @@
 // envelope phases and the sample loop.
 #include "sound/fm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,32 @@ static int32_t lfo_amd;
 static int32_t lfo_pmd;
 static int32_t out_ch[4];
 static int32_t pg_in1, pg_in2, pg_in3, pg_in4;
+
+// How a render treats each channel of cur_chip, kept from render to render (see "Silent and
+// held operators" below): per operator, in register order like the channel's slots, the
+// attenuation it keeps through the run, ATT_SILENT or ATT_FOLLOW. A register write to a
+// channel, and a reload of the copy, make its plan to be drawn afresh.
+struct fm_run_plan {
+    uint32_t att[4];
+    uint32_t step[4];  // phase steps while there is no vibrato
+    int32_t age;       // samples rendered since it was drawn; PLAN_NONE: draw it again
+    bool vibrato;      // the phase steps follow the LFO sample by sample
+    bool render;       // false: the channel cannot sound, only its counters move
+    bool follow;       // an envelope is followed: draw it again after PLAN_SAMPLES
+    bool settle;       // a silent operator's envelope still moves
+};
+
+enum {
+    PLAN_NONE = -1,
+    PLAN_SAMPLES = 64,
+};
+
+static fm_run_plan plans[6];
+
+static void plan_forget(const ym2612_chip* chip, int c)
+{
+    if (chip == cur_chip) plans[c].age = PLAN_NONE;
+}
 
 // The accumulators wrap as 32-bit two's complement.
 static inline void acc_add(int32_t* acc, int32_t v) { *acc = (int32_t)((uint32_t)*acc + (uint32_t)v); }
@@ -328,6 +355,7 @@ static void OPNWriteMode(ym2612_chip* chip, int r, int v)
         if (k == 3) break;
         if ((v & 0x04) && (chip->chip_type & 0x08)) k += 3;
         fm_channel* ch = &chip->ch[k];
+        plan_forget(chip, k);
         // Bits 0x10-0x80 are operators 1, 2, 3, 4 = slots 0, 2, 1, 3.
         static const int slot_of_bit[4] = {0, 2, 1, 3};
         for (int b = 0; b < 4; b++) {
@@ -448,6 +476,7 @@ static void OPNWriteReg(ym2612_chip* chip, int r, int v)
     if (k == 3) return;
     if (r >= 0x100) k += 3;
     fm_channel* ch = &chip->ch[k];
+    plan_forget(chip, k);
     int group = r & 0xF0;
     if (group >= 0x30 && group <= 0x90) write_slot_reg(chip, ch, &ch->slot[(r >> 2) & 3], r, v);
     else if (group == 0xA0) write_freq_reg(chip, ch, r, v);
@@ -514,6 +543,7 @@ int YM2612TimerOver(int n, int t)
     if (st->mode & 0x80) {
         // CSM: timer A keys channel 3 on.
         static const int order[4] = {0, 2, 1, 3};
+        plan_forget(chip, 2);
         for (int i : order) {
             fm_slot* s = &chip->ch[2].slot[i];
             s->tll = s->tl;
@@ -536,6 +566,7 @@ void YM2612ResetChip(int n)
     if (st->irq && !(st->chip_status & st->irq_status_mask)) set_irq(st, 0);
     OPNWriteMode(chip, 0x27, 0x30);
     reset_channel(st, chip->ch, 6);
+    for (int c = 0; c < 6; c++) plan_forget(chip, c);  // every envelope changed behind the registers
     for (int r = 0xB6; r >= 0xB4; r--) {
         OPNWriteReg(chip, r, 0xC0);
         OPNWriteReg(chip, r | 0x100, 0xC0);
@@ -600,6 +631,7 @@ static void reload_render_copy(ym2612_chip* chip)
     State = &chip->st;
     LFOCnt = chip->lfo_count;
     if (!LFOIncr) lfo_amd = lfo_pmd = 0;
+    for (fm_run_plan& p : plans) p.age = PLAN_NONE;
 }
 
 static void refresh_slot(fm_slot* s, uint32_t fc, uint8_t kcode)
@@ -631,25 +663,37 @@ static void refresh_channel(ym2612_chip* chip, int c)
     refresh_slot(&ch->slot[3], ch->fc, ch->kcode);
 }
 
+// One sample's phase step of an operator under vibrato pm (0 without).
+static inline uint32_t phase_increment(const fm_slot* s, int pm)
+{
+    if (!pm) return s->phase_step;
+    int32_t prod = (int32_t)((uint32_t)pm * s->phase_step);
+    return s->phase_step + (uint32_t)(prod / 1024);
+}
+
 static inline uint32_t advance_phase(fm_slot* s, int pm)
 {
-    if (pm) {
-        int32_t prod = (int32_t)((uint32_t)pm * s->phase_step);
-        s->phase += s->phase_step + (uint32_t)(prod / 1024);
-    } else {
-        s->phase += s->phase_step;
-    }
+    s->phase += phase_increment(s, pm);
     return s->phase;
 }
 
-// Advances the envelope and returns the attenuation with tremolo.
+// The vibrato offset of a channel at the LFO's current value.
+static inline int channel_pm(const fm_channel* ch) { return (lfo_pmd * ch->pms) / 65536; }
+
+// The attenuation at the envelope's current value, with tremolo.
+static inline uint32_t op_attenuation(const fm_slot* s)
+{
+    uint32_t a = (uint32_t)(s->tll + ENV_CURVE[s->env >> 16]);
+    if (s->am_depth) a += (s->am_depth * (uint32_t)lfo_amd) >> 16;
+    return a;
+}
+
+// Advances the envelope and returns the attenuation.
 static inline uint32_t advance_env(fm_slot* s)
 {
     s->env += s->env_step;
     if (s->env >= s->env_end) s->eg_phase(s);
-    uint32_t a = (uint32_t)(s->tll + ENV_CURVE[s->env >> 16]);
-    if (s->am_depth) a += (s->am_depth * (uint32_t)lfo_amd) >> 16;
-    return a;
+    return op_attenuation(s);
 }
 
 // An operator's output for phase input p (signed; division truncates toward zero).
@@ -658,21 +702,143 @@ static inline int32_t op_out(int32_t p, uint32_t a)
     return TL_TABLE[SIN_TABLE[(uint32_t)(p / 8192) & 2047] + a];
 }
 
-static void render_channel(fm_channel* ch)
+// ---- Silent and held operators ----
+// Most of the time most channels are silent: keyed off and released to the end, or never
+// keyed since the reset; and many operators of a sounding channel hold their level (a
+// sustain at rate 0). A channel's plan says how a render treats each operator: a silent one
+// is not evaluated, a held one keeps its attenuation, only the others follow their
+// envelopes sample by sample, and a channel of four silent operators is not rendered at all.
+// What the skipped samples would have done to the counters is done for the whole run at
+// once, so the chip leaves each render exactly as a full render leaves it.
+//
+// A plan stays right from render to render until a register write to its channel: rendering
+// never brings a silent operator back nor releases a held one (only key events and register
+// writes do). It only lets followed operators fall silent or come to a hold, which the next
+// plan, drawn after PLAN_SAMPLES (a few times a frame), takes up. Drawing a plan costs about
+// as much as a sample of the channel, and games whose driver streams DAC samples render
+// every two or three samples, so plans are not drawn for every render.
+
+int fm_skip_silent = 1;
+
+enum : uint32_t {
+    ATT_SILENT = ATT_LIMIT + 1,  // not evaluated during the run
+    ATT_FOLLOW = 0xFFFFFFFF,     // the envelope moves: follow it sample by sample
+};
+
+// Every operator followed, every channel rendered: the reference with the switch off.
+static const fm_run_plan FULL_RENDER = {
+    {ATT_FOLLOW, ATT_FOLLOW, ATT_FOLLOW, ATT_FOLLOW}, {0, 0, 0, 0}, 0, true, true, true, false};
+
+// An envelope that stands still: no step, and its end not reached.
+static inline bool op_held(const fm_slot* s) { return s->env_step == 0 && s->env < s->env_end; }
+
+// An operator that cannot reach the output until a register write: its attenuation is past
+// the limit and its envelope is either held or in sustain or release, where it only rises
+// along the decay curve (a key-off moves an attack there) and grows quieter until the phase
+// end holds it. Tremolo only adds attenuation.
+static bool op_silent(const fm_slot* s)
+{
+    if ((uint32_t)(s->tll + ENV_CURVE[s->env >> 16]) <= ATT_LIMIT) return false;
+    if (s->eg_phase == FM_EG_SR || s->eg_phase == FM_EG_Release) return true;
+    return op_held(s);
+}
+
+// The attenuation an operator keeps until a register write, or ATT_FOLLOW. Tremolo keeps
+// still while the LFO does (the LFO registers reload the render copy).
+static uint32_t op_plan(const fm_slot* s)
+{
+    if (op_silent(s)) return ATT_SILENT;
+    if (!op_held(s) || (s->am_depth && LFOIncr)) return ATT_FOLLOW;
+    return op_attenuation(s);
+}
+
+// Without vibrato, or with an LFO that stands still, the phases move by fixed steps; a
+// channel that cannot sound then need not be rendered.
+static void draw_plan(const fm_channel* ch, fm_run_plan* p)
+{
+    int pm = channel_pm(ch);
+    p->vibrato = LFOIncr && ch->pms;
+    p->render = p->vibrato;
+    p->follow = p->settle = false;
+    for (int n = 0; n < 4; n++) {
+        const fm_slot* s = &ch->slot[n];
+        p->att[n] = op_plan(s);
+        p->step[n] = phase_increment(s, pm);
+        p->render = p->render || p->att[n] != ATT_SILENT;
+        p->follow = p->follow || p->att[n] == ATT_FOLLOW;
+        p->settle = p->settle || (p->att[n] == ATT_SILENT && !op_held(s));
+    }
+    p->age = 0;
+}
+
+// The plan of channel c for the next run, drawn again when a write or its age asks for it.
+static const fm_run_plan* channel_plan(int c)
+{
+    if (!fm_skip_silent) return &FULL_RENDER;
+    fm_run_plan* p = &plans[c];
+    if (p->age == PLAN_NONE || (p->follow && p->age >= PLAN_SAMPLES)) draw_plan(cch[c], p);
+    return p;
+}
+
+// n samples of a silent operator's envelope: n steps, or as many as reach the end, where the
+// sustain or release handler holds it for the rest of the run.
+static void skip_env(fm_slot* s, int n)
+{
+    if (op_held(s)) return;
+    int64_t to_end = (int64_t)s->env_end - s->env;
+    int64_t k = to_end <= 0 ? 1 : (to_end + s->env_step - 1) / s->env_step;
+    if (k <= n) {
+        s->env = (int)(s->env + k * s->env_step);
+        s->eg_phase(s);
+    } else {
+        s->env = (int)(s->env + (int64_t)n * s->env_step);
+    }
+}
+
+// After a run of n samples: the counters that the run did not move sample by sample. A
+// channel that was not rendered has its phases moved by n fixed steps; operator 1 was never
+// evaluated, so its feedback history stays.
+static void finish_run(fm_channel* ch, fm_run_plan* p, int n)
+{
+    if (!p->render)
+        for (int i = 0; i < 4; i++) ch->slot[i].phase += (uint32_t)n * p->step[i];
+    if (p->settle)
+        for (int i = 0; i < 4; i++)
+            if (p->att[i] == ATT_SILENT) skip_env(&ch->slot[i], n);
+    if (p->follow) p->age = n >= PLAN_SAMPLES - p->age ? PLAN_SAMPLES : p->age + n;
+}
+
+// ---- Channel rendering ----
+
+// The attenuation of an operator for one sample: the planned one, or its envelope's next.
+static inline uint32_t run_env(fm_slot* s, uint32_t planned)
+{
+    return planned != ATT_FOLLOW ? planned : advance_env(s);
+}
+
+// One sample of a channel: phases, envelopes, then operators 1-4 along the routing.
+static void render_channel(fm_channel* ch, const fm_run_plan* p)
 {
     fm_slot* s1 = &ch->slot[0];
     fm_slot* s2 = &ch->slot[2];
     fm_slot* s3 = &ch->slot[1];
     fm_slot* s4 = &ch->slot[3];
-    int pm = (lfo_pmd * ch->pms) / 65536;
-    pg_in1 = (int32_t)advance_phase(s1, pm);
-    pg_in2 = (int32_t)advance_phase(s2, pm);
-    pg_in3 = (int32_t)advance_phase(s3, pm);
-    pg_in4 = (int32_t)advance_phase(s4, pm);
-    uint32_t a1 = advance_env(s1);
-    uint32_t a2 = advance_env(s2);
-    uint32_t a3 = advance_env(s3);
-    uint32_t a4 = advance_env(s4);
+    if (p->vibrato) {
+        int pm = channel_pm(ch);
+        pg_in1 = (int32_t)advance_phase(s1, pm);
+        pg_in2 = (int32_t)advance_phase(s2, pm);
+        pg_in3 = (int32_t)advance_phase(s3, pm);
+        pg_in4 = (int32_t)advance_phase(s4, pm);
+    } else {
+        pg_in1 = (int32_t)(s1->phase += p->step[0]);
+        pg_in2 = (int32_t)(s2->phase += p->step[2]);
+        pg_in3 = (int32_t)(s3->phase += p->step[1]);
+        pg_in4 = (int32_t)(s4->phase += p->step[3]);
+    }
+    uint32_t a1 = run_env(s1, p->att[0]);
+    uint32_t a2 = run_env(s2, p->att[2]);
+    uint32_t a3 = run_env(s3, p->att[1]);
+    uint32_t a4 = run_env(s4, p->att[3]);
     if (a1 <= ATT_LIMIT) {
         if (ch->fb) {
             acc_add(&pg_in1, (ch->op1_out[0] + ch->op1_out[1]) >> ch->fb);
@@ -693,11 +859,30 @@ static void render_channel(fm_channel* ch)
     if (a4 <= ATT_LIMIT) acc_add(ch->connect4, op_out(pg_in4, a4));
 }
 
+// ---- Sample loop ----
+
 static inline int16_t limit_output(int64_t v)
 {
     if (v > 0x0FFFFFFF) v = 0x0FFFFFFF;
     if (v < -0x10000000) v = -0x10000000;
     return (int16_t)(v >> 13);
+}
+
+// A run in which no channel is rendered: every sample is the DAC alone, or silence, and the
+// LFO moves by the whole run at once.
+static void render_quiet(int16_t* left, int16_t* right, int length, int32_t dac)
+{
+    if (length == 0) return;
+    if (LFOIncr) {
+        LFOCnt += (uint32_t)length * LFOIncr;
+        int32_t w = OPN_LFO_wave[LFOCnt >> 23];
+        lfo_amd = w;
+        lfo_pmd = w - 0x8000;
+    }
+    out_ch[1] = out_ch[2] = out_ch[3] = 0;
+    if (dacen) acc_add(cch[5]->connect4, dac);
+    std::fill_n(left, length, limit_output((int64_t)out_ch[2] + out_ch[3]));
+    std::fill_n(right, length, limit_output((int64_t)out_ch[1] + out_ch[3]));
 }
 
 void YM2612UpdateOne(int n, int16_t** buffer, int length)
@@ -707,13 +892,26 @@ void YM2612UpdateOne(int n, int16_t** buffer, int length)
     int32_t dac = chip->dac_out;
     if (chip != cur_chip) reload_render_copy(chip);
     for (int c = 0; c < 6; c++) {
-        if (cch[c]->slot[0].phase_step == 0xFFFFFFFF) refresh_channel(chip, c);
+        if (cch[c]->slot[0].phase_step != 0xFFFFFFFF) continue;
+        refresh_channel(chip, c);
+        plans[c].age = PLAN_NONE;
     }
+    if (length < 0) length = 0;
     // Channel 6 rests while the DAC plays in its place.
     int channels = dacen ? 5 : 6;
+    fm_channel* rendered[6];
+    const fm_run_plan* plan_of[6];
+    int count = 0;
+    for (int c = 0; c < channels; c++) {
+        const fm_run_plan* p = channel_plan(c);
+        if (!p->render) continue;
+        rendered[count] = cch[c];
+        plan_of[count++] = p;
+    }
     int16_t* left = buffer[0];
     int16_t* right = buffer[1];
-    for (int i = 0; i < length; i++) {
+    if (count == 0) render_quiet(left, right, length, dac);
+    for (int i = 0; count && i < length; i++) {
         if (LFOIncr) {
             LFOCnt += LFOIncr;
             int32_t w = OPN_LFO_wave[LFOCnt >> 23];
@@ -721,10 +919,12 @@ void YM2612UpdateOne(int n, int16_t** buffer, int length)
             lfo_pmd = w - 0x8000;
         }
         out_ch[1] = out_ch[2] = out_ch[3] = 0;
-        for (int c = 0; c < channels; c++) render_channel(cch[c]);
+        for (int c = 0; c < count; c++) render_channel(rendered[c], plan_of[c]);
         if (dacen) acc_add(cch[5]->connect4, dac);
         left[i] = limit_output((int64_t)out_ch[2] + out_ch[3]);
         right[i] = limit_output((int64_t)out_ch[1] + out_ch[3]);
     }
+    if (fm_skip_silent)
+        for (int c = 0; c < channels; c++) finish_run(cch[c], &plans[c], length);
     chip->lfo_count = LFOCnt;
 }

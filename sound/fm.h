@@ -126,6 +126,14 @@ int YM2612TimerOver(int num, int timer);
 // Renders length stereo samples into buffer[0] (left) and buffer[1] (right).
 void YM2612UpdateOne(int num, int16_t** buffer, int length);
 
+// Debug switch, 1 by default: operators and channels that cannot sound during a render are
+// not rendered, and their counters are moved for the whole run at once. 0 renders every
+// channel in full, the reference that the tests compare with; both give the same samples and
+// leave the same chip records. What can sound is planned per channel and drawn afresh after
+// a register write to the channel, a chip reset and a write of 0x22 or 0x2B: code that
+// changes a chip record other than through its registers follows it with one of those.
+extern int fm_skip_silent;
+
 // Envelope phase handlers; an operator's eg_phase tells which phase it is in.
 void FM_EG_AR(fm_slot* slot);
 void FM_EG_DR(fm_slot* slot);

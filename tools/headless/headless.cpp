@@ -18,6 +18,7 @@
 #include "core/loadrom.h"
 #include "core/system.h"
 #include "sound/sound.h"
+#include "tools/headless/frame_check.h"
 #include "video/render.h"
 
 // Callgrind's client requests let a profile leave out the start-up (table building, the game's
@@ -236,13 +237,7 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples) {
 
 bool frame_nonblank() {
     const frame_viewport& v = bitmap.viewport;
-    uint16_t first = picture_row(0)[0];
-    for (int y = 0; y < v.h; y++) {
-        const uint16_t* row = picture_row(y);
-        for (int x = 0; x < v.w; x++)
-            if (row[x] != first) return true;
-    }
-    return false;
+    return picture_nonblank(reinterpret_cast<const uint8_t*>(picture_row(0)), bitmap.pitch, v.w, v.h);
 }
 
 // Under callgrind (started with --instr-atstart=no) the frames from N on are the only ones
