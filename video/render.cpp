@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "video/renderlanes.h"
 #include "video/vdpint.h"
 
 
@@ -140,6 +141,26 @@ void merge(const uint8_t* low, const uint8_t* high, uint8_t* dst, const uint8_t*
     for (int i = 0; i < length; i++)
         dst[i] = table[high[i] << 8 | low[i]];
 }
+
+const merge_line_fn merge_line_plain[5] = {
+    merge_lanes_plain<rule_bg>,     merge_lanes_plain<rule_obj>,
+    merge_lanes_plain<rule_bg_ste>, merge_lanes_plain<rule_obj_ste>,
+    merge_lanes_plain<rule_bgobj_ste>,
+};
+
+#if RENDER_SSE2
+const merge_line_fn merge_line[5] = {
+    merge_lanes_sse2<rule_bg>,     merge_lanes_sse2<rule_obj>,
+    merge_lanes_sse2<rule_bg_ste>, merge_lanes_sse2<rule_obj_ste>,
+    merge_lanes_sse2<rule_bgobj_ste>,
+};
+#else
+const merge_line_fn merge_line[5] = {
+    merge_lanes_plain<rule_bg>,     merge_lanes_plain<rule_obj>,
+    merge_lanes_plain<rule_bg_ste>, merge_lanes_plain<rule_obj_ste>,
+    merge_lanes_plain<rule_bgobj_ste>,
+};
+#endif
 
 // ---- Pixel output ----
 
@@ -532,17 +553,25 @@ void parse_satb(int y)
     object_index_count = static_cast<uint8_t>(n);
 }
 
-static inline void draw_sprite_cell(uint8_t* dst, const uint8_t* src, unsigned attr_bits,
-                                    const uint8_t* table)
+// A transparent sprite pixel leaves the line as it was, so a cell row without colour is
+// skipped whole.
+template <class rule>
+static inline void draw_sprite_cell(uint8_t* dst, const uint8_t* src, unsigned attr_bits)
 {
-    for (unsigned k = 0; k < 8; k++)
-        dst[k] = table[dst[k] << 8 | (src[k] | attr_bits)];
+    uint64_t px;
+    memcpy(&px, src, 8);
+    if (px == 0)
+        return;
+    px |= attr_bits * LANE_ONES;
+    uint8_t sprite[8];
+    memcpy(sprite, &px, 8);
+    merge_lanes8<rule>(dst, sprite);
 }
 
 // Pixel row r of a sprite whose left edge is at buffer position dst. Its cells come from the
 // cell table in the flip copy that the attribute names.
-static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* dst,
-                        const uint8_t* table)
+template <class rule>
+static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
@@ -550,13 +579,13 @@ static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* 
     unsigned copy = o.attr & 0x1800u;
     for (unsigned c = 0; c < w / 8; c++, dst += 8) {
         unsigned q = ((o.attr & 0x7FFu) + cells[c]) & 0x7FF;
-        draw_sprite_cell(dst, &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], attr_bits, table);
+        draw_sprite_cell<rule>(dst, &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], attr_bits);
     }
 }
 
 // Interlace mode 2: 16-row cells of pattern pairs, the field's row of each.
-static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8_t* dst,
-                            const uint8_t* table)
+template <class rule>
+static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
@@ -566,8 +595,8 @@ static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8
     unsigned flip_half = (o.attr & 0x1000) ? 0x40 : 0;
     for (unsigned c = 0; c < w / 8; c++, dst += 8) {
         unsigned pair = ((o.attr & 0x3FFu) + cells[c]) & 0x3FF;
-        draw_sprite_cell(dst, &bg_pattern_cache[(pair << 7 | copy | row << 3) ^ flip_half],
-                         attr_bits, table);
+        draw_sprite_cell<rule>(dst, &bg_pattern_cache[(pair << 7 | copy | row << 3) ^ flip_half],
+                               attr_bits);
     }
 }
 
@@ -575,7 +604,8 @@ static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8
 // elsewhere hides the rest of the line, and once the widths listed so far pass the line's
 // pixel budget nothing more is drawn. The row is checked against the sprite's height because
 // a sprite listed under one interlace mode and drawn under the other lies outside its cells.
-static void draw_objects(int line, uint8_t* buf, const uint8_t* table, bool im2)
+template <class rule>
+static void draw_objects(int line, uint8_t* buf, bool im2)
 {
     const bool h40 = reg[12] & 1;
     const unsigned budget = h40 ? 320 : 256, right = h40 ? 448 : 384;
@@ -602,20 +632,28 @@ static void draw_objects(int line, uint8_t* buf, const uint8_t* table, bool im2)
             continue;
         uint8_t* dst = buf + 32 + x - 128;
         if (im2)
-            draw_sprite_im2(o, w, r, dst, table);
+            draw_sprite_im2<rule>(o, w, r, dst);
         else
-            draw_sprite(o, w, r, dst, table);
+            draw_sprite<rule>(o, w, r, dst);
     }
 }
 
-void render_obj(int line, uint8_t* buf, const uint8_t* table)
+// Into the line itself by table 1's rule, or with shadow/highlight into the sprite line by
+// table 3's.
+void render_obj(int line, uint8_t* buf, bool ste)
 {
-    draw_objects(line, buf, table, false);
+    if (ste)
+        draw_objects<rule_obj_ste>(line, buf, false);
+    else
+        draw_objects<rule_obj>(line, buf, false);
 }
 
-void render_obj_im2(int line, uint8_t* buf, const uint8_t* table)
+void render_obj_im2(int line, uint8_t* buf, bool ste)
 {
-    draw_objects(line, buf, table, true);
+    if (ste)
+        draw_objects<rule_obj_ste>(line, buf, true);
+    else
+        draw_objects<rule_obj>(line, buf, true);
 }
 
 // ---- Life cycle and the line ----
@@ -697,15 +735,15 @@ void render_line(int line)
         memset(b + x0, backdrop, static_cast<size_t>(bitmap.viewport.w));
     } else {
         render_planes(line);
-        void (*objects)(int, uint8_t*, const uint8_t*) = im2_flag ? render_obj_im2 : render_obj;
+        void (*objects)(int, uint8_t*, bool) = im2_flag ? render_obj_im2 : render_obj;
         if (!(reg[12] & 8)) {
-            merge(nta_buf + 32, ntb_buf + 32, b + 32, lut[0], len);
-            objects(line, b, lut[1]);
+            merge_line[0](nta_buf + 32, ntb_buf + 32, b + 32, len);
+            objects(line, b, false);
         } else {
-            merge(nta_buf + 32, ntb_buf + 32, bg_buf + 32, lut[2], len);
+            merge_line[2](nta_buf + 32, ntb_buf + 32, bg_buf + 32, len);
             memset(obj_buf + 32, 0, static_cast<size_t>(len));
-            objects(line, obj_buf, lut[3]);
-            merge(obj_buf + 32, bg_buf + 32, b + 32, lut[4], len);
+            objects(line, obj_buf, true);
+            merge_line[4](obj_buf + 32, bg_buf + 32, b + 32, len);
         }
     }
     if (reg[0] & 0x20)
