@@ -527,28 +527,56 @@ void make_name_lut(void)
     }
 }
 
-void parse_satb(int y)
+// The sprite table's link list as the VDP walks it from entry 0, read from the sprite-table
+// cache: it ends at a link of 0 or after 64 (80 in 40-cell mode) entries, so a link that loops
+// back repeats entries up to that limit. It changes only with the cache, the cell mode, the
+// table's alignment or interlace mode 2, which the VDP marks in sprite_links_dirty; each line
+// then only picks the entries that cover it.
+struct sprite_link {
+    uint16_t ypos;      // vertical position word as cached
+    uint16_t top;       // first line + 128 covered
+    uint8_t height;     // lines covered
+    uint8_t size;       // size byte
+    uint8_t entry;      // entry number, 0-127
+};
+static sprite_link link_order[80];
+static unsigned link_count;
+uint8_t sprite_links_dirty = 1;
+
+static void walk_sprite_links(void)
 {
-    const bool h40 = reg[12] & 1;
-    const unsigned max_entries = h40 ? 80 : 64, max_sprites = h40 ? 20 : 16;
-    unsigned k = 0, walked = 0, n = 0;
-    for (;;) {
+    const unsigned max_entries = (reg[12] & 1) ? 80 : 64;
+    unsigned k = 0, n = 0;
+    do {
         unsigned i = (k << 3) & sat_addr_mask;
         uint16_t yw = static_cast<uint16_t>(sat[i] << 8 | sat[i + 1]);
-        uint8_t size = sat[i + 2], link = sat[i + 3];
-        int p = im2_flag ? (yw >> 1) & 0x1FF : yw & 0x1FF;
-        if (p <= y && y < p + sizetab[size & 3]) {
-            unsigned a = (satb + (k << 3)) & 0xFFFF;
-            object_info[n] = {yw, vdp_vram_word(a + 6), vdp_vram_word(a + 4), size};
-            if (++n == max_sprites) {
-                if (!vint_pending)
-                    status |= 0x40;
-                break;
-            }
-        }
-        k = link & 0x7F;
-        if (k == 0 || ++walked == max_entries)
+        uint8_t size = sat[i + 2];
+        uint16_t top = static_cast<uint16_t>(im2_flag ? (yw >> 1) & 0x1FF : yw & 0x1FF);
+        link_order[n++] = {yw, top, sizetab[size & 3], size, static_cast<uint8_t>(k)};
+        k = sat[i + 3] & 0x7Fu;
+    } while (k != 0 && n < max_entries);
+    link_count = n;
+    sprite_links_dirty = 0;
+}
+
+// The position and attribute words come from VRAM as the line is listed, not from the cache.
+void parse_satb(int y)
+{
+    if (sprite_links_dirty)
+        walk_sprite_links();
+    const unsigned max_sprites = (reg[12] & 1) ? 20 : 16;
+    unsigned n = 0;
+    for (unsigned j = 0; j < link_count; j++) {
+        const sprite_link& e = link_order[j];
+        if (static_cast<unsigned>(y - e.top) >= e.height)
+            continue;
+        unsigned a = (satb + (e.entry << 3)) & 0xFFFFu;
+        object_info[n] = {e.ypos, vdp_vram_word(a + 6), vdp_vram_word(a + 4), e.size};
+        if (++n == max_sprites) {
+            if (!vint_pending)
+                status |= 0x40;
             break;
+        }
     }
     object_index_count = static_cast<uint8_t>(n);
 }

@@ -86,6 +86,10 @@ struct object_entry {
     uint8_t size;       // size byte
 };
 extern object_entry object_info[20];
+// Set by the VDP when the sprite-table cache, the cell mode (the walk's length and the cache's
+// size) or interlace mode 2 changes: the link list is walked again before the next line's
+// sprites are listed.
+extern uint8_t sprite_links_dirty;
 extern uint8_t object_index_count;
 extern uint8_t name_lut[1024];
 
