@@ -253,22 +253,34 @@ void render_palette_refresh(void)
     color_update(0x80, b);
 }
 
+// One lookup and one native store per pixel, eight pixels per step so that the loop's own
+// count and test run once for eight lookups.
+template <class T>
+static inline void remap_line(const uint8_t* src, uint8_t* dst, const T* table, int length)
+{
+    int x = 0;
+    for (; x + 8 <= length; x += 8) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; k++)
+            memcpy(dst + sizeof(T) * static_cast<unsigned>(x + k), &table[src[x + k]], sizeof(T));
+    }
+    for (; x < length; x++)
+        memcpy(dst + sizeof(T) * static_cast<unsigned>(x), &table[src[x]], sizeof(T));
+}
+
 void remap_8(const uint8_t* src, uint8_t* dst, const uint8_t* table, int length)
 {
-    for (int x = 0; x < length; x++)
-        dst[x] = table[src[x]];
+    remap_line(src, dst, table, length);
 }
 
 void remap_16(const uint8_t* src, uint8_t* dst, const uint16_t* table, int length)
 {
-    for (int x = 0; x < length; x++)
-        memcpy(dst + 2 * x, &table[src[x]], 2);
+    remap_line(src, dst, table, length);
 }
 
 void remap_32(const uint8_t* src, uint8_t* dst, const uint32_t* table, int length)
 {
-    for (int x = 0; x < length; x++)
-        memcpy(dst + 4 * x, &table[src[x]], 4);
+    remap_line(src, dst, table, length);
 }
 
 static void convert_line(const uint8_t* src, uint8_t* dst, int length)
