@@ -379,7 +379,7 @@ void window_clip(int line)
 static inline void draw_cell(uint8_t* dst, uint16_t entry, unsigned row)
 {
     uint64_t px;
-    memcpy(&px, &bg_pattern_cache[(entry & 0x1FFFu) << 6 | row << 3], 8);
+    memcpy(&px, &bg_pattern_cache[row << 3] + ((entry & 0x1FFFu) << 6), 8);
     px |= atex_table[entry >> 13];
     memcpy(dst, &px, 8);
 }
@@ -396,17 +396,35 @@ static inline void draw_cell_im2(uint8_t* dst, uint16_t entry, unsigned row)
     memcpy(dst, &px, 8);
 }
 
+// The pair of name-table entries of a two-cell column at a, the left cell's in the high half,
+// in one read. Table bases, row strides and columns are all multiples of 4 bytes, so the pair
+// never straddles the end of VRAM.
+static inline uint32_t column_entries(unsigned a)
+{
+    const uint8_t* p = &vram[a & 0xFFFCu];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+#else
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+#endif
+}
+
 // Two cells: the pair of name-table entries at a, left cell first.
 static inline void draw_column(uint8_t* dst, unsigned a, unsigned row)
 {
-    draw_cell(dst, vdp_vram_word(a), row);
-    draw_cell(dst + 8, vdp_vram_word(a + 2), row);
+    uint32_t e = column_entries(a);
+    draw_cell(dst, static_cast<uint16_t>(e >> 16), row);
+    draw_cell(dst + 8, static_cast<uint16_t>(e), row);
 }
 
 static inline void draw_column_im2(uint8_t* dst, unsigned a, unsigned row)
 {
-    draw_cell_im2(dst, vdp_vram_word(a), row);
-    draw_cell_im2(dst + 8, vdp_vram_word(a + 2), row);
+    uint32_t e = column_entries(a);
+    draw_cell_im2(dst, static_cast<uint16_t>(e >> 16), row);
+    draw_cell_im2(dst + 8, static_cast<uint16_t>(e), row);
 }
 
 static inline unsigned cell_row_addr(unsigned base, unsigned y)
