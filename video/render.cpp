@@ -559,9 +559,9 @@ void make_name_lut(void)
 
 // The sprite table's link list as the VDP walks it from entry 0, read from the sprite-table
 // cache: it ends at a link of 0 or after 64 (80 in 40-cell mode) entries, so a link that loops
-// back repeats entries up to that limit. It changes only with the cache, the cell mode, the
-// table's alignment or interlace mode 2, which the VDP marks in sprite_links_dirty; each line
-// then only picks the entries that cover it.
+// back repeats entries up to that limit. It changes only with the cache, the cell mode or
+// interlace mode 2, which the VDP marks in sprite_links_dirty; each line then only picks the
+// entries that cover it.
 struct sprite_link {
     uint16_t ypos;      // vertical position word as cached
     uint16_t top;       // first line + 128 covered
@@ -572,6 +572,23 @@ struct sprite_link {
 static sprite_link link_order[80];
 static unsigned link_count;
 uint8_t sprite_links_dirty = 1;
+
+// The entries of the walk that reach each band of 8 lines: bit j of sprite_bands[y >> 3][j >> 6]
+// for link_order[j]. A position of 0-511 and a height of up to 32 reach line + 128 = 542 at
+// most; a line tests only its band's entries.
+enum { SPRITE_BANDS = 68 };
+static uint64_t sprite_bands[SPRITE_BANDS][2];
+
+static void band_sprite_links(void)
+{
+    memset(sprite_bands, 0, sizeof sprite_bands);
+    for (unsigned j = 0; j < link_count; j++) {
+        const sprite_link& e = link_order[j];
+        unsigned last = (e.top + e.height - 1u) >> 3;
+        for (unsigned b = e.top >> 3; b <= last; b++)
+            sprite_bands[b][j >> 6] |= uint64_t{1} << (j & 63);
+    }
+}
 
 static void walk_sprite_links(void)
 {
@@ -586,6 +603,7 @@ static void walk_sprite_links(void)
         k = sat[i + 3] & 0x7Fu;
     } while (k != 0 && n < max_entries);
     link_count = n;
+    band_sprite_links();
     sprite_links_dirty = 0;
 }
 
@@ -594,18 +612,25 @@ void parse_satb(int y)
 {
     if (sprite_links_dirty)
         walk_sprite_links();
+    object_index_count = 0;
+    if (y < 0 || y >= SPRITE_BANDS * 8)
+        return;
     const unsigned max_sprites = (reg[12] & 1) ? 20 : 16;
+    const uint64_t* band = sprite_bands[y >> 3];
     unsigned n = 0;
-    for (unsigned j = 0; j < link_count; j++) {
-        const sprite_link& e = link_order[j];
-        if (static_cast<unsigned>(y - e.top) >= e.height)
-            continue;
-        unsigned a = (satb + (e.entry << 3)) & 0xFFFFu;
-        object_info[n] = {e.ypos, vdp_vram_word(a + 6), vdp_vram_word(a + 4), e.size};
-        if (++n == max_sprites) {
-            if (!vint_pending)
-                status |= 0x40;
-            break;
+    for (unsigned w = 0; w < 2; w++) {
+        for (uint64_t m = band[w]; m != 0; m &= m - 1) {
+            const sprite_link& e = link_order[w << 6 | static_cast<unsigned>(__builtin_ctzll(m))];
+            if (static_cast<unsigned>(y - e.top) >= e.height)
+                continue;
+            unsigned a = (satb + (e.entry << 3)) & 0xFFFFu;
+            object_info[n] = {e.ypos, vdp_vram_word(a + 6), vdp_vram_word(a + 4), e.size};
+            if (++n == max_sprites) {
+                if (!vint_pending)
+                    status |= 0x40;
+                object_index_count = static_cast<uint8_t>(n);
+                return;
+            }
         }
     }
     object_index_count = static_cast<uint8_t>(n);

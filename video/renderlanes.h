@@ -235,7 +235,8 @@ inline void merge_lanes_sse2(const uint8_t* low, const uint8_t* high, uint8_t* d
         lane_store8(dst + i, rule::apply(lane_load8(high + i), lane_load8(low + i)));
         i += 8;
     }
-    merge_lanes_plain<rule>(low + i, high + i, dst + i, length - i);
+    if (i < length)
+        merge_lanes_plain<rule>(low + i, high + i, dst + i, length - i);
 }
 #endif
 

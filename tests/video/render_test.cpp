@@ -481,6 +481,12 @@ TEST(VdpRender, SpriteVerticalCoverage)
     const cover_case cases[] = {
         {0, 1, 0, 1}, {0, 1, 7, 1}, {0, 1, 8, 0},
         {-8, 1, 0, 0}, {-8, 2, 0, 1}, {-8, 2, 7, 1}, {-8, 2, 8, 0},
+        // Off the 8-line grid, over several bands of lines.
+        {5, 4, 4, 0}, {5, 4, 5, 1}, {5, 4, 20, 1}, {5, 4, 36, 1}, {5, 4, 37, 0},
+        {7, 1, 6, 0}, {7, 1, 7, 1}, {1, 1, 8, 1}, {1, 1, 9, 0},
+        // The ends of the position range (0 and 511), asked for directly.
+        {-128, 1, -129, 0}, {-128, 1, -128, 1}, {-128, 1, -121, 1}, {-128, 1, -120, 0},
+        {383, 4, 382, 0}, {383, 4, 383, 1}, {383, 4, 414, 1}, {383, 4, 415, 0},
     };
     for (const cover_case& c : cases) {
         SCOPED_TRACE(testing::Message() << "y " << c.y << " cells " << c.vcells << " line " << c.line);
