@@ -38,6 +38,7 @@ inline void lane_store(uint8_t* p, lanes8 x) { memcpy(p, &x.v, 8); }
 inline lanes8 lane_splat(uint8_t c, lanes8) { return {c * LANE_ONES}; }
 inline lanes8 lane_and(lanes8 a, lanes8 b) { return {a.v & b.v}; }
 inline lanes8 lane_or(lanes8 a, lanes8 b) { return {a.v | b.v}; }
+inline lanes8 lane_xor(lanes8 a, lanes8 b) { return {a.v ^ b.v}; }
 inline lanes8 lane_andnot(lanes8 m, lanes8 x) { return {~m.v & x.v}; }   // x where m is clear
 inline lanes8 lane_select(lanes8 m, lanes8 a, lanes8 b) { return {(a.v & m.v) | (b.v & ~m.v)}; }
 // Bit 6 moves to bit 7 of the same lane: the only use, so the lanes hold nothing else.
@@ -85,6 +86,7 @@ inline void lane_store8(uint8_t* p, __m128i x) { _mm_storel_epi64(reinterpret_ca
 inline __m128i lane_splat(uint8_t c, __m128i) { return _mm_set1_epi8(static_cast<char>(c)); }
 inline __m128i lane_and(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
 inline __m128i lane_or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+inline __m128i lane_xor(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
 inline __m128i lane_andnot(__m128i m, __m128i x) { return _mm_andnot_si128(m, x); }
 inline __m128i lane_select(__m128i m, __m128i a, __m128i b)
 {
@@ -138,8 +140,9 @@ struct rule_bg {
     template <class V>
     static V apply(V b, V a)
     {
-        V swap = lane_andnot(lane_has<0x40>(a), lane_has<0x40>(b));
-        V front = lane_select(swap, b, a), back = lane_select(swap, a, b);
+        // a ^ b where B comes to the front: one XOR then exchanges the two planes there.
+        V swap = lane_and(lane_andnot(lane_has<0x40>(a), lane_has<0x40>(b)), lane_xor(a, b));
+        V front = lane_xor(a, swap), back = lane_xor(b, swap);
         V shown = lane_select(lane_opaque(front), front, lane_and(lane_opaque(back), back));
         return lane_and(shown, 0x7F);
     }
