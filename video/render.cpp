@@ -636,19 +636,20 @@ void parse_satb(int y)
     object_index_count = static_cast<uint8_t>(n);
 }
 
-// A transparent sprite pixel leaves the line as it was, so a cell row without colour is
-// skipped whole.
+// A sprite's pixel row: its cells' cached rows in order, each tagged with the attribute's
+// palette and priority, into the line at dst, two cells at a time. A transparent sprite pixel
+// leaves the line as it was, so cells without colour are skipped.
 template <class rule>
-static inline void draw_sprite_cell(uint8_t* dst, const uint8_t* src, unsigned attr_bits)
+static inline void draw_sprite_row(uint8_t* dst, const uint64_t* rows, unsigned cells,
+                                   unsigned attr_bits)
 {
-    uint64_t px;
-    memcpy(&px, src, 8);
-    if (px == 0)
-        return;
-    px |= attr_bits * LANE_ONES;
-    uint8_t sprite[8];
-    memcpy(sprite, &px, 8);
-    merge_lanes8<rule>(dst, sprite);
+    const uint64_t tag = attr_bits * LANE_ONES;
+    unsigned c = 0;
+    for (; c + 2 <= cells; c += 2)
+        if (rows[c] | rows[c + 1])
+            merge_sprite_pixels16<rule>(dst + 8 * c, rows[c] | tag, rows[c + 1] | tag);
+    if (c < cells && rows[c])
+        merge_sprite_pixels8<rule>(dst + 8 * c, rows[c] | tag);
 }
 
 // Pixel row r of a sprite whose left edge is at buffer position dst. Its cells come from the
@@ -658,12 +659,13 @@ static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* 
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
-    unsigned attr_bits = (o.attr >> 9) & 0x70;
     unsigned copy = o.attr & 0x1800u;
-    for (unsigned c = 0; c < w / 8; c++, dst += 8) {
+    uint64_t rows[4];
+    for (unsigned c = 0; c < w / 8; c++) {
         unsigned q = ((o.attr & 0x7FFu) + cells[c]) & 0x7FF;
-        draw_sprite_cell<rule>(dst, &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], attr_bits);
+        memcpy(&rows[c], &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], 8);
     }
+    draw_sprite_row<rule>(dst, rows, w / 8, (o.attr >> 9) & 0x70);
 }
 
 // Interlace mode 2: 16-row cells of pattern pairs, the field's row of each.
@@ -672,15 +674,15 @@ static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
-    unsigned attr_bits = (o.attr >> 9) & 0x70;
     unsigned copy = (o.attr & 0x1800u) << 6;
     unsigned row = (r & 7) * 2 + odd_frame();
     unsigned flip_half = (o.attr & 0x1000) ? 0x40 : 0;
-    for (unsigned c = 0; c < w / 8; c++, dst += 8) {
+    uint64_t rows[4];
+    for (unsigned c = 0; c < w / 8; c++) {
         unsigned pair = ((o.attr & 0x3FFu) + cells[c]) & 0x3FF;
-        draw_sprite_cell<rule>(dst, &bg_pattern_cache[(pair << 7 | copy | row << 3) ^ flip_half],
-                               attr_bits);
+        memcpy(&rows[c], &bg_pattern_cache[(pair << 7 | copy | row << 3) ^ flip_half], 8);
     }
+    draw_sprite_row<rule>(dst, rows, w / 8, (o.attr >> 9) & 0x70);
 }
 
 // The line's sprites in list order, under the line's limits: a sprite at x = 0 after one

@@ -243,14 +243,28 @@ inline void merge_lanes_sse2(const uint8_t* low, const uint8_t* high, uint8_t* d
 }
 #endif
 
-// Eight pixels of a sprite into the line at dst, in the build's widest lanes.
+// Sprite pixels into the line at dst: the eight of a cell row as a word in memory order, or
+// sixteen as two such words, left first.
 template <class rule>
-inline void merge_lanes8(uint8_t* dst, const uint8_t* sprite)
+inline void merge_sprite_pixels8(uint8_t* dst, uint64_t sprite)
 {
 #if RENDER_SSE2
-    lane_store8(dst, rule::apply(lane_load8(dst), lane_load8(sprite)));
+    __m128i s = _mm_set_epi64x(0, static_cast<long long>(sprite));
+    lane_store8(dst, rule::apply(lane_load8(dst), s));
 #else
-    lane_store(dst, rule::apply(lane_load(dst, lanes8{}), lane_load(sprite, lanes8{})));
+    lane_store(dst, rule::apply(lane_load(dst, lanes8{}), lanes8{sprite}));
+#endif
+}
+
+template <class rule>
+inline void merge_sprite_pixels16(uint8_t* dst, uint64_t left, uint64_t right)
+{
+#if RENDER_SSE2
+    __m128i s = _mm_set_epi64x(static_cast<long long>(right), static_cast<long long>(left));
+    lane_store(dst, rule::apply(lane_load(dst, s), s));
+#else
+    merge_sprite_pixels8<rule>(dst, left);
+    merge_sprite_pixels8<rule>(dst + 8, right);
 #endif
 }
 
