@@ -1,5 +1,6 @@
-// The scanline renderer: pattern cache, planes and window, sprites, the layer merge tables and
-// the conversion of merged pixels into the frame buffer.
+// The scanline renderer: pattern cache, planes and window, sprites, the layer merges (their
+// tables and the lines drawn by their rules) and the conversion of merged pixels into the
+// frame buffer.
 #include "video/renderint.h"
 
 #include <cstring>
@@ -142,25 +143,13 @@ void merge(const uint8_t* low, const uint8_t* high, uint8_t* dst, const uint8_t*
         dst[i] = table[high[i] << 8 | low[i]];
 }
 
-const merge_line_fn merge_line_plain[5] = {
-    merge_lanes_plain<rule_bg>,     merge_lanes_plain<rule_obj>,
-    merge_lanes_plain<rule_bg_ste>, merge_lanes_plain<rule_obj_ste>,
-    merge_lanes_plain<rule_bgobj_ste>,
-};
-
-#if RENDER_SSE2
-const merge_line_fn merge_line[5] = {
-    merge_lanes_sse2<rule_bg>,     merge_lanes_sse2<rule_obj>,
-    merge_lanes_sse2<rule_bg_ste>, merge_lanes_sse2<rule_obj_ste>,
-    merge_lanes_sse2<rule_bgobj_ste>,
-};
-#else
-const merge_line_fn merge_line[5] = {
-    merge_lanes_plain<rule_bg>,     merge_lanes_plain<rule_obj>,
-    merge_lanes_plain<rule_bg_ste>, merge_lanes_plain<rule_obj_ste>,
-    merge_lanes_plain<rule_bgobj_ste>,
-};
-#endif
+// The lines are drawn with the tables' rules computed lane by lane (video/renderlanes.h); the
+// tables stay the reference that the tests hold every rule to.
+#define MERGE_RULES(lanes) \
+    {lanes<rule_bg>, lanes<rule_obj>, lanes<rule_bg_ste>, lanes<rule_obj_ste>, lanes<rule_bgobj_ste>}
+const merge_line_fn merge_line[5] = MERGE_RULES(merge_lanes);
+const merge_line_fn merge_line_plain[5] = MERGE_RULES(merge_lanes_plain);
+#undef MERGE_RULES
 
 // ---- Pixel output ----
 

@@ -1,5 +1,5 @@
-// The layer merge rules computed on many pixels at once, for video/render.cpp and its tests:
-// pixel bytes in the byte lanes of a 64-bit word (plain C++) or of an SSE2 register.
+// The layer merge rules computed on many pixels at once, for video/render.cpp: pixel bytes in
+// the byte lanes of a 64-bit word (plain C++) or of an SSE2 register.
 #ifndef TRALVIN_RENDERLANES_H
 #define TRALVIN_RENDERLANES_H
 
@@ -242,6 +242,17 @@ inline void merge_lanes_sse2(const uint8_t* low, const uint8_t* high, uint8_t* d
         merge_lanes_plain<rule>(low + i, high + i, dst + i, length - i);
 }
 #endif
+
+// The build's widest lanes.
+template <class rule>
+inline void merge_lanes(const uint8_t* low, const uint8_t* high, uint8_t* dst, int length)
+{
+#if RENDER_SSE2
+    merge_lanes_sse2<rule>(low, high, dst, length);
+#else
+    merge_lanes_plain<rule>(low, high, dst, length);
+#endif
+}
 
 // Sprite pixels into the line at dst: the eight of a cell row as a word in memory order, or
 // sixteen as two such words, left first.
