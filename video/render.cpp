@@ -1,9 +1,11 @@
-// The scanline renderer: pattern cache, planes and window, sprites, the layer merge tables and
-// the conversion of merged pixels into the frame buffer.
+// The scanline renderer: pattern cache, planes and window, sprites, the layer merges (their
+// tables and the lines drawn by their rules) and the conversion of merged pixels into the
+// frame buffer.
 #include "video/renderint.h"
 
 #include <cstring>
 
+#include "video/renderlanes.h"
 #include "video/vdpint.h"
 
 
@@ -141,6 +143,14 @@ void merge(const uint8_t* low, const uint8_t* high, uint8_t* dst, const uint8_t*
         dst[i] = table[high[i] << 8 | low[i]];
 }
 
+// The lines are drawn with the tables' rules computed lane by lane (video/renderlanes.h); the
+// tables stay the reference that the tests hold every rule to.
+#define MERGE_RULES(lanes) \
+    {lanes<rule_bg>, lanes<rule_obj>, lanes<rule_bg_ste>, lanes<rule_obj_ste>, lanes<rule_bgobj_ste>}
+const merge_line_fn merge_line[5] = MERGE_RULES(merge_lanes);
+const merge_line_fn merge_line_plain[5] = MERGE_RULES(merge_lanes_plain);
+#undef MERGE_RULES
+
 // ---- Pixel output ----
 
 static inline uint16_t swap16(unsigned v)
@@ -232,22 +242,34 @@ void render_palette_refresh(void)
     color_update(0x80, b);
 }
 
+// One lookup and one native store per pixel, eight pixels per step so that the loop's own
+// count and test run once for eight lookups.
+template <class T>
+static inline void remap_line(const uint8_t* src, uint8_t* dst, const T* table, int length)
+{
+    int x = 0;
+    for (; x + 8 <= length; x += 8) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; k++)
+            memcpy(dst + sizeof(T) * static_cast<unsigned>(x + k), &table[src[x + k]], sizeof(T));
+    }
+    for (; x < length; x++)
+        memcpy(dst + sizeof(T) * static_cast<unsigned>(x), &table[src[x]], sizeof(T));
+}
+
 void remap_8(const uint8_t* src, uint8_t* dst, const uint8_t* table, int length)
 {
-    for (int x = 0; x < length; x++)
-        dst[x] = table[src[x]];
+    remap_line(src, dst, table, length);
 }
 
 void remap_16(const uint8_t* src, uint8_t* dst, const uint16_t* table, int length)
 {
-    for (int x = 0; x < length; x++)
-        memcpy(dst + 2 * x, &table[src[x]], 2);
+    remap_line(src, dst, table, length);
 }
 
 void remap_32(const uint8_t* src, uint8_t* dst, const uint32_t* table, int length)
 {
-    for (int x = 0; x < length; x++)
-        memcpy(dst + 4 * x, &table[src[x]], 4);
+    remap_line(src, dst, table, length);
 }
 
 static void convert_line(const uint8_t* src, uint8_t* dst, int length)
@@ -346,7 +368,7 @@ void window_clip(int line)
 static inline void draw_cell(uint8_t* dst, uint16_t entry, unsigned row)
 {
     uint64_t px;
-    memcpy(&px, &bg_pattern_cache[(entry & 0x1FFFu) << 6 | row << 3], 8);
+    memcpy(&px, &bg_pattern_cache[row << 3] + ((entry & 0x1FFFu) << 6), 8);
     px |= atex_table[entry >> 13];
     memcpy(dst, &px, 8);
 }
@@ -363,17 +385,35 @@ static inline void draw_cell_im2(uint8_t* dst, uint16_t entry, unsigned row)
     memcpy(dst, &px, 8);
 }
 
+// The pair of name-table entries of a two-cell column at a, the left cell's in the high half,
+// in one read. Table bases, row strides and columns are all multiples of 4 bytes, so the pair
+// never straddles the end of VRAM.
+static inline uint32_t column_entries(unsigned a)
+{
+    const uint8_t* p = &vram[a & 0xFFFCu];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+#else
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+#endif
+}
+
 // Two cells: the pair of name-table entries at a, left cell first.
 static inline void draw_column(uint8_t* dst, unsigned a, unsigned row)
 {
-    draw_cell(dst, vdp_vram_word(a), row);
-    draw_cell(dst + 8, vdp_vram_word(a + 2), row);
+    uint32_t e = column_entries(a);
+    draw_cell(dst, static_cast<uint16_t>(e >> 16), row);
+    draw_cell(dst + 8, static_cast<uint16_t>(e), row);
 }
 
 static inline void draw_column_im2(uint8_t* dst, unsigned a, unsigned row)
 {
-    draw_cell_im2(dst, vdp_vram_word(a), row);
-    draw_cell_im2(dst + 8, vdp_vram_word(a + 2), row);
+    uint32_t e = column_entries(a);
+    draw_cell_im2(dst, static_cast<uint16_t>(e >> 16), row);
+    draw_cell_im2(dst + 8, static_cast<uint16_t>(e), row);
 }
 
 static inline unsigned cell_row_addr(unsigned base, unsigned y)
@@ -506,76 +546,140 @@ void make_name_lut(void)
     }
 }
 
-void parse_satb(int y)
+// The sprite table's link list as the VDP walks it from entry 0, read from the sprite-table
+// cache: it ends at a link of 0 or after 64 (80 in 40-cell mode) entries, so a link that loops
+// back repeats entries up to that limit. It changes only with the cache, the cell mode or
+// interlace mode 2, which the VDP marks in sprite_links_dirty; each line then only picks the
+// entries that cover it.
+struct sprite_link {
+    uint16_t ypos;      // vertical position word as cached
+    uint16_t top;       // first line + 128 covered
+    uint8_t height;     // lines covered
+    uint8_t size;       // size byte
+    uint8_t entry;      // entry number, 0-127
+};
+static sprite_link link_order[80];
+static unsigned link_count;
+uint8_t sprite_links_dirty = 1;
+
+// The entries of the walk that reach each band of 8 lines: bit j of sprite_bands[y >> 3][j >> 6]
+// for link_order[j]. A position of 0-511 and a height of up to 32 reach line + 128 = 542 at
+// most; a line tests only its band's entries.
+enum { SPRITE_BANDS = 68 };
+static uint64_t sprite_bands[SPRITE_BANDS][2];
+
+static void band_sprite_links(void)
 {
-    const bool h40 = reg[12] & 1;
-    const unsigned max_entries = h40 ? 80 : 64, max_sprites = h40 ? 20 : 16;
-    unsigned k = 0, walked = 0, n = 0;
-    for (;;) {
+    memset(sprite_bands, 0, sizeof sprite_bands);
+    for (unsigned j = 0; j < link_count; j++) {
+        const sprite_link& e = link_order[j];
+        unsigned last = (e.top + e.height - 1u) >> 3;
+        for (unsigned b = e.top >> 3; b <= last; b++)
+            sprite_bands[b][j >> 6] |= uint64_t{1} << (j & 63);
+    }
+}
+
+static void walk_sprite_links(void)
+{
+    const unsigned max_entries = (reg[12] & 1) ? 80 : 64;
+    unsigned k = 0, n = 0;
+    do {
         unsigned i = (k << 3) & sat_addr_mask;
         uint16_t yw = static_cast<uint16_t>(sat[i] << 8 | sat[i + 1]);
-        uint8_t size = sat[i + 2], link = sat[i + 3];
-        int p = im2_flag ? (yw >> 1) & 0x1FF : yw & 0x1FF;
-        if (p <= y && y < p + sizetab[size & 3]) {
-            unsigned a = (satb + (k << 3)) & 0xFFFF;
-            object_info[n] = {yw, vdp_vram_word(a + 6), vdp_vram_word(a + 4), size};
+        uint8_t size = sat[i + 2];
+        uint16_t top = static_cast<uint16_t>(im2_flag ? (yw >> 1) & 0x1FF : yw & 0x1FF);
+        link_order[n++] = {yw, top, sizetab[size & 3], size, static_cast<uint8_t>(k)};
+        k = sat[i + 3] & 0x7Fu;
+    } while (k != 0 && n < max_entries);
+    link_count = n;
+    band_sprite_links();
+    sprite_links_dirty = 0;
+}
+
+// The position and attribute words come from VRAM as the line is listed, not from the cache.
+void parse_satb(int y)
+{
+    if (sprite_links_dirty)
+        walk_sprite_links();
+    object_index_count = 0;
+    if (y < 0 || y >= SPRITE_BANDS * 8)
+        return;
+    const unsigned max_sprites = (reg[12] & 1) ? 20 : 16;
+    const uint64_t* band = sprite_bands[y >> 3];
+    unsigned n = 0;
+    for (unsigned w = 0; w < 2; w++) {
+        for (uint64_t m = band[w]; m != 0; m &= m - 1) {
+            const sprite_link& e = link_order[w << 6 | static_cast<unsigned>(__builtin_ctzll(m))];
+            if (static_cast<unsigned>(y - e.top) >= e.height)
+                continue;
+            unsigned a = (satb + (e.entry << 3)) & 0xFFFFu;
+            object_info[n] = {e.ypos, vdp_vram_word(a + 6), vdp_vram_word(a + 4), e.size};
             if (++n == max_sprites) {
                 if (!vint_pending)
                     status |= 0x40;
-                break;
+                object_index_count = static_cast<uint8_t>(n);
+                return;
             }
         }
-        k = link & 0x7F;
-        if (k == 0 || ++walked == max_entries)
-            break;
     }
     object_index_count = static_cast<uint8_t>(n);
 }
 
-static inline void draw_sprite_cell(uint8_t* dst, const uint8_t* src, unsigned attr_bits,
-                                    const uint8_t* table)
+// A sprite's pixel row: its cells' cached rows in order, each tagged with the attribute's
+// palette and priority, into the line at dst, two cells at a time. A transparent sprite pixel
+// leaves the line as it was, so cells without colour are skipped.
+template <class rule>
+static inline void draw_sprite_row(uint8_t* dst, const uint64_t* rows, unsigned cells,
+                                   unsigned attr_bits)
 {
-    for (unsigned k = 0; k < 8; k++)
-        dst[k] = table[dst[k] << 8 | (src[k] | attr_bits)];
+    const uint64_t tag = attr_bits * LANE_ONES;
+    unsigned c = 0;
+    for (; c + 2 <= cells; c += 2)
+        if (rows[c] | rows[c + 1])
+            merge_sprite_pixels16<rule>(dst + 8 * c, rows[c] | tag, rows[c + 1] | tag);
+    if (c < cells && rows[c])
+        merge_sprite_pixels8<rule>(dst + 8 * c, rows[c] | tag);
 }
 
 // Pixel row r of a sprite whose left edge is at buffer position dst. Its cells come from the
 // cell table in the flip copy that the attribute names.
-static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* dst,
-                        const uint8_t* table)
+template <class rule>
+static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
-    unsigned attr_bits = (o.attr >> 9) & 0x70;
     unsigned copy = o.attr & 0x1800u;
-    for (unsigned c = 0; c < w / 8; c++, dst += 8) {
+    uint64_t rows[4];
+    for (unsigned c = 0; c < w / 8; c++) {
         unsigned q = ((o.attr & 0x7FFu) + cells[c]) & 0x7FF;
-        draw_sprite_cell(dst, &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], attr_bits, table);
+        memcpy(&rows[c], &bg_pattern_cache[(copy | q) << 6 | (r & 7) << 3], 8);
     }
+    draw_sprite_row<rule>(dst, rows, w / 8, (o.attr >> 9) & 0x70);
 }
 
 // Interlace mode 2: 16-row cells of pattern pairs, the field's row of each.
-static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8_t* dst,
-                            const uint8_t* table)
+template <class rule>
+static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
-    unsigned attr_bits = (o.attr >> 9) & 0x70;
     unsigned copy = (o.attr & 0x1800u) << 6;
     unsigned row = (r & 7) * 2 + odd_frame();
     unsigned flip_half = (o.attr & 0x1000) ? 0x40 : 0;
-    for (unsigned c = 0; c < w / 8; c++, dst += 8) {
+    uint64_t rows[4];
+    for (unsigned c = 0; c < w / 8; c++) {
         unsigned pair = ((o.attr & 0x3FFu) + cells[c]) & 0x3FF;
-        draw_sprite_cell(dst, &bg_pattern_cache[(pair << 7 | copy | row << 3) ^ flip_half],
-                         attr_bits, table);
+        memcpy(&rows[c], &bg_pattern_cache[(pair << 7 | copy | row << 3) ^ flip_half], 8);
     }
+    draw_sprite_row<rule>(dst, rows, w / 8, (o.attr >> 9) & 0x70);
 }
 
 // The line's sprites in list order, under the line's limits: a sprite at x = 0 after one
 // elsewhere hides the rest of the line, and once the widths listed so far pass the line's
 // pixel budget nothing more is drawn. The row is checked against the sprite's height because
 // a sprite listed under one interlace mode and drawn under the other lies outside its cells.
-static void draw_objects(int line, uint8_t* buf, const uint8_t* table, bool im2)
+template <class rule>
+static void draw_objects(int line, uint8_t* buf, bool im2)
 {
     const bool h40 = reg[12] & 1;
     const unsigned budget = h40 ? 320 : 256, right = h40 ? 448 : 384;
@@ -602,20 +706,28 @@ static void draw_objects(int line, uint8_t* buf, const uint8_t* table, bool im2)
             continue;
         uint8_t* dst = buf + 32 + x - 128;
         if (im2)
-            draw_sprite_im2(o, w, r, dst, table);
+            draw_sprite_im2<rule>(o, w, r, dst);
         else
-            draw_sprite(o, w, r, dst, table);
+            draw_sprite<rule>(o, w, r, dst);
     }
 }
 
-void render_obj(int line, uint8_t* buf, const uint8_t* table)
+// Into the line itself by table 1's rule, or with shadow/highlight into the sprite line by
+// table 3's.
+void render_obj(int line, uint8_t* buf, bool ste)
 {
-    draw_objects(line, buf, table, false);
+    if (ste)
+        draw_objects<rule_obj_ste>(line, buf, false);
+    else
+        draw_objects<rule_obj>(line, buf, false);
 }
 
-void render_obj_im2(int line, uint8_t* buf, const uint8_t* table)
+void render_obj_im2(int line, uint8_t* buf, bool ste)
 {
-    draw_objects(line, buf, table, true);
+    if (ste)
+        draw_objects<rule_obj_ste>(line, buf, true);
+    else
+        draw_objects<rule_obj>(line, buf, true);
 }
 
 // ---- Life cycle and the line ----
@@ -697,15 +809,15 @@ void render_line(int line)
         memset(b + x0, backdrop, static_cast<size_t>(bitmap.viewport.w));
     } else {
         render_planes(line);
-        void (*objects)(int, uint8_t*, const uint8_t*) = im2_flag ? render_obj_im2 : render_obj;
+        void (*objects)(int, uint8_t*, bool) = im2_flag ? render_obj_im2 : render_obj;
         if (!(reg[12] & 8)) {
-            merge(nta_buf + 32, ntb_buf + 32, b + 32, lut[0], len);
-            objects(line, b, lut[1]);
+            merge_line[0](nta_buf + 32, ntb_buf + 32, b + 32, len);
+            objects(line, b, false);
         } else {
-            merge(nta_buf + 32, ntb_buf + 32, bg_buf + 32, lut[2], len);
+            merge_line[2](nta_buf + 32, ntb_buf + 32, bg_buf + 32, len);
             memset(obj_buf + 32, 0, static_cast<size_t>(len));
-            objects(line, obj_buf, lut[3]);
-            merge(obj_buf + 32, bg_buf + 32, b + 32, lut[4], len);
+            objects(line, obj_buf, true);
+            merge_line[4](obj_buf + 32, bg_buf + 32, b + 32, len);
         }
     }
     if (reg[0] & 0x20)

@@ -46,6 +46,13 @@ uint8_t make_lut_bgobj_ste(int high, int low);
 
 void merge(const uint8_t* low, const uint8_t* high, uint8_t* dst, const uint8_t* table, int length);
 
+// The five tables' rules on whole lines, computed without the tables: same order as lut, same
+// arguments as merge. merge_line is the build's widest form (SSE2 where the host has it), which
+// draws the picture; merge_line_plain computes in the byte lanes of 64-bit words.
+typedef void (*merge_line_fn)(const uint8_t* low, const uint8_t* high, uint8_t* dst, int length);
+extern const merge_line_fn merge_line[5];
+extern const merge_line_fn merge_line_plain[5];
+
 // ---- Pattern cache, planes and window ----
 
 // Four copies (as stored, mirrored left-right, top-bottom, both) of all 2048 patterns, one
@@ -79,11 +86,16 @@ struct object_entry {
     uint8_t size;       // size byte
 };
 extern object_entry object_info[20];
+// Set by the VDP when the sprite-table cache, the cell mode (the walk's length and the cache's
+// size) or interlace mode 2 changes: the link list is walked again before the next line's
+// sprites are listed.
+extern uint8_t sprite_links_dirty;
 extern uint8_t object_index_count;
 extern uint8_t name_lut[1024];
 
 void make_name_lut(void);
-void render_obj(int line, uint8_t* buf, const uint8_t* table);
-void render_obj_im2(int line, uint8_t* buf, const uint8_t* table);
+// Draws the listed sprites into buf by table 1's rule, or with ste by table 3's.
+void render_obj(int line, uint8_t* buf, bool ste);
+void render_obj_im2(int line, uint8_t* buf, bool ste);
 
 #endif

@@ -82,6 +82,7 @@ void vdp_reset(void)
     memset(vsram, 0, sizeof vsram);
     memset(reg, 0, sizeof reg);
     memset(sat, 0, sizeof sat);
+    sprite_links_dirty = 1;
     memset(bg_name_dirty, 0, sizeof bg_name_dirty);
     memset(bg_name_list, 0, sizeof bg_name_list);
     memset(bg_pattern_cache, 0, sizeof bg_pattern_cache);
@@ -151,6 +152,7 @@ static uint16_t vram_w(uint16_t d)
         unsigned i = addr & sat_addr_mask & 0xFFFE;
         sat[i] = static_cast<uint8_t>(d >> 8);
         sat[i + 1] = static_cast<uint8_t>(d);
+        sprite_links_dirty = 1;
     }
     if (vdp_vram_word(a) != d) {
         vram[a] = static_cast<uint8_t>(d >> 8);
@@ -297,6 +299,8 @@ static void reg12_w(unsigned d)
     }
     im2_flag = (d & 6) == 6;
     reg[12] = static_cast<uint8_t>(d);
+    // The sprite walk's length and its entries' lines follow the cell mode and interlace.
+    sprite_links_dirty = 1;
     // The window and sprite tables' alignment depends on the cell mode.
     vdp_reg_w(3, reg[3]);
     vdp_reg_w(5, reg[5]);
@@ -330,6 +334,7 @@ void vdp_reg_w(unsigned int r, unsigned int d)
             sat_addr_mask = 0x1FF;
         }
         satb = static_cast<uint16_t>((d << 9) & sat_base_mask);
+        sprite_links_dirty = 1;     // the cache's size may have changed with the cell mode
         break;
     case 7:
         d &= 0x3F;

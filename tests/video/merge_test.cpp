@@ -1,6 +1,8 @@
 // The layer merge tables: priority between the planes and the sprites, and shadow/highlight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "tests/video/vdp_fixture.h"
@@ -52,6 +54,64 @@ TEST(VdpMerge, OverlappingSpritesShowTheFirst)
     EXPECT_EQ(look(4, 0x00, o) & 0x3F, 0x12);
     uint8_t l = look(1, 0x00, 0x12);
     EXPECT_EQ(look(1, l, 0x25) & 0x3F, 0x12);
+}
+
+// The renderer draws with the tables' rules computed lane by lane instead of looked up: every
+// form of every rule must give the table's byte for all 65,536 (high, low) pairs.
+TEST(VdpMerge, LineRulesGiveTheTablesForEveryPair)
+{
+    vdp_power_on();
+    std::vector<uint8_t> high(0x10000), low(0x10000), out(0x10000);
+    for (unsigned i = 0; i < 0x10000; i++) {
+        high[i] = static_cast<uint8_t>(i >> 8);
+        low[i] = static_cast<uint8_t>(i);
+    }
+    const struct {
+        const char* name;
+        const merge_line_fn* rules;
+    } forms[] = {{"the build's widest lanes", merge_line}, {"plain lanes", merge_line_plain}};
+    for (const auto& f : forms) {
+        for (int k = 0; k < 5; k++) {
+            SCOPED_TRACE(testing::Message() << f.name << ", table " << k);
+            std::fill(out.begin(), out.end(), 0);
+            f.rules[k](low.data(), high.data(), out.data(), 0x10000);
+            int wrong = 0;
+            for (unsigned i = 0; i < 0x10000 && wrong < 8; i++)
+                if (out[i] != lut[k][i]) {
+                    ADD_FAILURE() << std::hex << "high " << (i >> 8) << " low " << (i & 0xFF)
+                                  << ": " << unsigned(out[i]) << ", table " << unsigned(lut[k][i]);
+                    wrong++;
+                }
+        }
+    }
+}
+
+// A line of any length is merged exactly: the pixels that end inside a lane word are right and
+// nothing past the end is written (a 32-cell line leaves the rest of the frame-buffer line).
+TEST(VdpMerge, LineRulesWriteExactlyTheLength)
+{
+    vdp_power_on();
+    uint8_t high[64], low[64];
+    for (unsigned i = 0; i < 64; i++) {
+        high[i] = static_cast<uint8_t>(i * 37 + 0x45);
+        low[i] = static_cast<uint8_t>(i * 91 + 0x13);
+    }
+    const int lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 31, 33, 47};
+    for (const merge_line_fn* rules : {merge_line, merge_line_plain}) {
+        for (int k = 0; k < 5; k++) {
+            for (int n : lengths) {
+                SCOPED_TRACE(testing::Message() << (rules == merge_line ? "widest" : "plain")
+                                                << ", table " << k << ", length " << n);
+                uint8_t out[64];
+                memset(out, 0xEE, sizeof out);
+                rules[k](low + 3, high + 3, out + 3, n);
+                for (int i = 0; i < 64; i++) {
+                    uint8_t want = (i >= 3 && i < 3 + n) ? lut[k][high[i] << 8 | low[i]] : 0xEE;
+                    ASSERT_EQ(out[i], want) << "at " << i;
+                }
+            }
+        }
+    }
 }
 
 // Plane pixels as the planes draw them: colour, palette, priority; bit 7 clear.

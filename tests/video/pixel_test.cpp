@@ -109,6 +109,39 @@ TEST(VdpPixels, RemapLengthZeroConvertsNothing)
         EXPECT_EQ(b, 0xAA);
 }
 
+// Converts lines of several lengths through a table of distinct values: every pixel of the
+// length through the table, nothing past it written.
+template <class T>
+void check_remap_lengths(void (*convert)(const uint8_t*, uint8_t*, const T*, int))
+{
+    T table[256];
+    for (unsigned i = 0; i < 256; i++)
+        table[i] = static_cast<T>(i * 0x01010101u ^ 0x89ABCDEFu);
+    uint8_t src[32];
+    for (unsigned i = 0; i < 32; i++)
+        src[i] = static_cast<uint8_t>(i * 53 + 7);
+    for (int n : {1, 7, 8, 9, 15, 16, 17, 25, 32}) {
+        SCOPED_TRACE(testing::Message() << sizeof(T) << "-byte pixels, length " << n);
+        uint8_t dst[40 * sizeof(T)];
+        memset(dst, 0xAA, sizeof dst);
+        convert(src, dst, table, n);
+        for (int x = 0; x < 40; x++) {
+            T got, untouched;
+            memcpy(&got, dst + sizeof(T) * x, sizeof(T));
+            memset(&untouched, 0xAA, sizeof(T));
+            ASSERT_EQ(got, x < n ? table[src[x]] : untouched) << "pixel " << x;
+        }
+    }
+}
+
+// The converters take several pixels per step.
+TEST(VdpPixels, RemapConvertsExactlyTheLength)
+{
+    check_remap_lengths<uint8_t>(remap_8);
+    check_remap_lengths<uint16_t>(remap_16);
+    check_remap_lengths<uint32_t>(remap_32);
+}
+
 TEST(VdpPixels, OtherDepthsConvertThroughTheirTables)
 {
     vdp_power_on(32);

@@ -481,6 +481,12 @@ TEST(VdpRender, SpriteVerticalCoverage)
     const cover_case cases[] = {
         {0, 1, 0, 1}, {0, 1, 7, 1}, {0, 1, 8, 0},
         {-8, 1, 0, 0}, {-8, 2, 0, 1}, {-8, 2, 7, 1}, {-8, 2, 8, 0},
+        // Off the 8-line grid, over several bands of lines.
+        {5, 4, 4, 0}, {5, 4, 5, 1}, {5, 4, 20, 1}, {5, 4, 36, 1}, {5, 4, 37, 0},
+        {7, 1, 6, 0}, {7, 1, 7, 1}, {1, 1, 8, 1}, {1, 1, 9, 0},
+        // The ends of the position range (0 and 511), asked for directly.
+        {-128, 1, -129, 0}, {-128, 1, -128, 1}, {-128, 1, -121, 1}, {-128, 1, -120, 0},
+        {383, 4, 382, 0}, {383, 4, 383, 1}, {383, 4, 414, 1}, {383, 4, 415, 0},
     };
     for (const cover_case& c : cases) {
         SCOPED_TRACE(testing::Message() << "y " << c.y << " cells " << c.vcells << " line " << c.line);
@@ -498,6 +504,116 @@ TEST(VdpRender, SpriteListWithoutEndStopsAfterAllEntries)
         write_sprite(k, 10, 300, 1, 1, k < 63 ? k + 1 : 1, P_SPRITE);   // never back to 0
     parse_satb(128);
     EXPECT_EQ(object_index_count, 0);
+}
+
+// The sprites of a line come from the table as it stands after the previous line: a change
+// made between two lines of a frame shows in the very next line's list.
+TEST(VdpRender, SpriteListFollowsChangesBetweenLines)
+{
+    struct change_case {
+        const char* name;
+        bool h40;
+        void (*set_up)();
+        void (*change)();
+        int before, after;          // sprites listed on line 1 before and after the change
+    };
+    const change_case cases[] = {
+        {"position rewritten", false,
+         [] { write_sprite(0, 50, 0, 1, 1, 0, P_SPRITE); },
+         [] { write_sprite(0, 50, 100, 1, 1, 0, P_SPRITE); }, 1, 0},
+        {"link cut", false,
+         [] {
+             write_sprite(0, 50, 100, 1, 1, 1, P_SPRITE);
+             write_sprite(1, 60, 0, 1, 1, 0, P_SPRITE);
+         },
+         [] { write_sprite(0, 50, 100, 1, 1, 0, P_SPRITE); }, 1, 0},
+        {"link added", false,
+         [] { write_sprite(1, 60, 0, 1, 1, 0, P_SPRITE); },
+         [] { write_sprite(0, 50, 100, 1, 1, 1, P_SPRITE); }, 0, 1},
+        // Entries 0-69 in a chain, only the last on the line: 32-cell mode walks 64 entries.
+        {"40-cell to 32-cell mode", true,
+         [] {
+             for (unsigned k = 0; k < 70; k++)
+                 write_sprite(k, 50, k < 69 ? 100 : 0, 1, 1, k < 69 ? k + 1 : 0, P_SPRITE);
+         },
+         [] { set_reg(12, 0x00); }, 1, 0},
+        // Position word 0x100: line 128 in normal mode, line 0 in interlace mode 2.
+        {"interlace mode 2 on", false,
+         [] { write_vram(static_cast<uint16_t>(satb), {0x0100, 0x0000, P_SPRITE, 50 + 128}); },
+         [] { set_reg(12, 0x06); }, 0, 1},
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_scene_basics(c.h40);
+        c.set_up();
+        render_one(0);
+        parse_satb(1 + 128);
+        EXPECT_EQ(object_index_count, c.before);
+        render_line(1);
+        c.change();
+        parse_satb(2 + 128);
+        EXPECT_EQ(object_index_count, c.after);
+    }
+}
+
+// A link back to an earlier entry makes the walk repeat entries until the 64 (80) entry
+// limit: the repeated sprites are listed again, up to the line's sprite limit, and entries
+// that the loop never reaches are not listed.
+struct sprite_entry {
+    unsigned number, link;
+    bool on_line;
+};
+
+// Entries 0 .. n - 1 linked in order, the last back to entry `back`, which is on the line.
+std::vector<sprite_entry> chain(unsigned n, unsigned back)
+{
+    std::vector<sprite_entry> t;
+    for (unsigned k = 0; k < n; k++)
+        t.push_back({k, k + 1 < n ? k + 1 : back, k == back});
+    return t;
+}
+
+TEST(VdpRender, LoopingLinkRepeatsEntriesUpToTheWalkLimit)
+{
+    using entry = sprite_entry;
+    struct loop_case {
+        const char* name;
+        bool h40;
+        std::vector<entry> table;
+        std::vector<unsigned> listed;   // entry numbers of the first listed sprites
+        int count;
+        bool overflow;
+    };
+    const loop_case cases[] = {
+        {"0 1 2 1 2 ..., 40-cell", true,
+         {{0, 1, false}, {1, 2, true}, {2, 1, true}}, {1, 2, 1, 2, 1}, 20, true},
+        {"0 1 2 1 2 ..., 32-cell", false,
+         {{0, 1, false}, {1, 2, true}, {2, 1, true}}, {1, 2, 1, 2}, 16, true},
+        // 0 then entry 5 79 times: the one sprite on the line fills the list.
+        {"entry linked to itself", true, {{0, 5, false}, {5, 5, true}}, {5, 5, 5}, 20, true},
+        // 0, then 1 and 2 alternating for 63 entries: 2 comes 31 times, past the line's 16.
+        {"one of the looped entries on the line, 32-cell", false,
+         {{0, 1, false}, {1, 2, false}, {2, 1, true}}, {2, 2, 2}, 16, true},
+        {"entry behind the loop never reached", true,
+         {{0, 1, false}, {1, 2, false}, {2, 1, false}, {3, 0, true}}, {}, 0, false},
+        // Every entry in a chain whose last links back to 5: entry 5 comes again only as the
+        // 65th (81st) entry, one past the walk.
+        {"all 64 entries, then back to 5, 32-cell", false, chain(64, 5), {5}, 1, false},
+        {"all 80 entries, then back to 5, 40-cell", true, chain(80, 5), {5}, 1, false},
+    };
+    for (const loop_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_scene_basics(c.h40);
+        for (const entry& e : c.table)
+            write_sprite(e.number, 10 * static_cast<int>(e.number), e.on_line ? 10 : 100, 1, 1,
+                         e.link, P_SPRITE);
+        status = 0;
+        parse_satb(12 + 128);
+        EXPECT_EQ(object_index_count, c.count);
+        EXPECT_EQ((status & 0x40) != 0, c.overflow);
+        for (size_t i = 0; i < c.listed.size(); i++)
+            EXPECT_EQ(object_info[i].xpos, 128 + 10 * c.listed[i]) << "listed sprite " << i;
+    }
 }
 
 TEST(VdpRender, NineWideSpritesFitA32CellLineATenthDoesNot)
