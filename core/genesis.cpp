@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/io.h"
+#include "core/mem68k.h"
 #include "core/memz80.h"
 #include "cpu68k/m68k.h"
 #include "sound/sound.h"
@@ -54,6 +55,7 @@ void gen_init(void)
     std::memset(&snd, 0, sizeof snd);
     bswap(cart_rom, (int)sizeof cart_rom);
     m68k_set_cpu_type(M68K_CPU_TYPE_68000);
+    m68k_lend_memory_pages();
     m68k_pulse_reset();
     report_68000_vectors();
     z80_map_ram();

@@ -89,6 +89,24 @@ static void ram_word_w(uint32_t a, unsigned int value)
     work_ram[i] = (uint8_t)value;
 }
 
+// The 68000 reads cartridge ROM (000000-3FFFFF) and reads and writes work RAM (E00000-FFFFFF,
+// the 64 KB repeated in every page) in place: both are plain memory in the swapped layout, so
+// the decoder above would give the same bytes. Writes to ROM still come here and are ignored.
+void m68k_lend_memory_pages(void)
+{
+    for (unsigned int page = 0; page < M68K_PAGE_COUNT; page++) {
+        const uint8_t* read = nullptr;
+        uint8_t* write = nullptr;
+        if (page < 0x40) {
+            read = cart_rom + ((uint32_t)page << 16);
+        } else if (page >= 0xE0) {
+            read = work_ram;
+            write = work_ram;
+        }
+        m68k_set_memory_page(page, read, write);
+    }
+}
+
 // ---- A00000-A0FFFF: the Z80 area, served only while the 68000 holds the Z80 bus ----
 
 static unsigned int z80_area_r8(uint32_t a)

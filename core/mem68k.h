@@ -18,6 +18,10 @@ unsigned int m68k_lockup_r_16(uint32_t address);
 void m68k_lockup_w_8(uint32_t address, unsigned int value);
 void m68k_lockup_w_16(uint32_t address, unsigned int value);
 
+// Lends cartridge ROM and work RAM to the 68000 core, page by page, so that it reads them (and
+// writes RAM) without a call; done by gen_init before the first reset.
+void m68k_lend_memory_pages(void);
+
 void m68k_unused_w(uint32_t address, unsigned int value);
 void m68k_unused_8_w(uint32_t address, unsigned int value);
 void m68k_unused_16_w(uint32_t address, unsigned int value);

@@ -31,6 +31,18 @@ void m68k_set_irq(unsigned int level);
 unsigned int m68k_get_reg(void* context, int regnum);
 void m68k_set_reg(int regnum, unsigned int value);
 
+// Memory the core reads and writes in place instead of calling the bus functions below: the
+// host lends one pointer per 64 KB page of the 24-bit bus (page = address bits 16-23) to
+// 65,536 bytes holding every 16-bit word with its two bytes swapped, the byte at address a in
+// element (a & 0xFFFF) ^ 1 (the console's layout of cartridge ROM and work RAM). A read page
+// serves byte reads and word and long reads at even addresses, opcode fetches included; a
+// write page serves the same writes. Odd word and long addresses, a long whose second word
+// lies in the next page, addresses above 24 bits and every page left null (each page's
+// default) go to the bus functions as before. Lend only memory that reads and writes as the
+// bus functions would, with no side effect; null pointers take a page back.
+enum { M68K_PAGE_COUNT = 256 };
+void m68k_set_memory_page(unsigned int page, const uint8_t* read, uint8_t* write);
+
 // Whole-record access: the size of the state record, and copying it out and in.
 unsigned int m68k_context_size(void);
 unsigned int m68k_get_context(void* dst);

@@ -9,6 +9,8 @@ int32_t m68ki_remaining_cycles;
 int32_t m68ki_initial_cycles;
 
 m68ki_handler m68ki_instruction_jump_table[0x10000];
+const uint8_t* m68ki_read_pages[M68K_PAGE_COUNT];
+uint8_t* m68ki_write_pages[M68K_PAGE_COUNT];
 uint8_t m68ki_cycles[3][0x10000];
 
 // Exception cycles by vector, per model row (68000, 68010, 020 class).
@@ -244,6 +246,16 @@ static void m68ki_initialize(void)
     }
     if (m68ki_cpu.cpu_type == 0)
         m68k_set_cpu_type(1);
+}
+
+// ---- lent memory pages ---------------------------------------------------------------------
+
+void m68k_set_memory_page(unsigned int page, const uint8_t* read, uint8_t* write)
+{
+    if (page >= M68K_PAGE_COUNT)
+        return;
+    m68ki_read_pages[page] = read;
+    m68ki_write_pages[page] = write;
 }
 
 // ---- run loop -----------------------------------------------------------------------------

@@ -129,19 +129,104 @@ static inline bool m68ki_is_supervisor(void) { return m68ki_cpu.flag_s != 0; }
 
 // ---- bus ---------------------------------------------------------------------------------
 // Every address goes out ANDed with the model's mask; no function code, no alignment test.
+// Cartridge ROM and work RAM are read (and RAM written) in place through the pages the host
+// lends (m68k_set_memory_page); everything else, and every page left empty, is a bus call.
 
-static inline uint32_t m68ki_bus_read_8(uint32_t a) { return m68k_read_memory_8(a & m68ki_cpu.addr_mask) & 0xFF; }
-static inline uint32_t m68ki_bus_read_16(uint32_t a) { return m68k_read_memory_16(a & m68ki_cpu.addr_mask) & 0xFFFF; }
-static inline uint32_t m68ki_bus_read_32(uint32_t a) { return m68k_read_memory_32(a & m68ki_cpu.addr_mask); }
-static inline void m68ki_bus_write_8(uint32_t a, uint32_t v) { m68k_write_memory_8(a & m68ki_cpu.addr_mask, v & 0xFF); }
-static inline void m68ki_bus_write_16(uint32_t a, uint32_t v) { m68k_write_memory_16(a & m68ki_cpu.addr_mask, v & 0xFFFF); }
-static inline void m68ki_bus_write_32(uint32_t a, uint32_t v) { m68k_write_memory_32(a & m68ki_cpu.addr_mask, v); }
+extern const uint8_t* m68ki_read_pages[M68K_PAGE_COUNT];
+extern uint8_t* m68ki_write_pages[M68K_PAGE_COUNT];
+
+// Whether a lent page may serve an access of `bytes` (1, 2, 4) at the masked address a:
+// inside the 24-bit bus, and for words and longs even and wholly inside the page (an odd word
+// and a long across a page edge stay with the host, which knows how its memory wraps).
+static inline bool m68ki_page_serves(uint32_t a, uint32_t bytes)
+{
+    if (bytes == 1)
+        return a < 0x1000000u;
+    if (a & 0xFF000001u)
+        return false;
+    return bytes == 2 || (a & 0xFFFFu) != 0xFFFEu;
+}
+
+// A word in the swapped layout: the low byte at the even element, the high byte above it.
+static inline uint32_t m68ki_page_word(const uint8_t* p) { return p[0] | ((uint32_t)p[1] << 8); }
+
+static inline void m68ki_page_set_word(uint8_t* p, uint32_t v)
+{
+    p[0] = (uint8_t)v;
+    p[1] = (uint8_t)(v >> 8);
+}
+
+// A long is its two words in that layout, the high word first: the four bytes read as one
+// little-endian value hold the long with its halves exchanged.
+static inline uint32_t m68ki_page_long(const uint8_t* p)
+{
+    uint32_t r = p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+    return (r << 16) | (r >> 16);
+}
+
+static inline void m68ki_page_set_long(uint8_t* p, uint32_t v)
+{
+    m68ki_page_set_word(p, v >> 16);
+    m68ki_page_set_word(p + 2, v);
+}
+
+static inline uint32_t m68ki_read_masked_8(uint32_t a)
+{
+    const uint8_t* p = m68ki_page_serves(a, 1) ? m68ki_read_pages[a >> 16] : nullptr;
+    return p ? p[(a & 0xFFFF) ^ 1] : m68k_read_memory_8(a) & 0xFF;
+}
+
+static inline uint32_t m68ki_read_masked_16(uint32_t a)
+{
+    const uint8_t* p = m68ki_page_serves(a, 2) ? m68ki_read_pages[a >> 16] : nullptr;
+    return p ? m68ki_page_word(p + (a & 0xFFFF)) : m68k_read_memory_16(a) & 0xFFFF;
+}
+
+static inline uint32_t m68ki_read_masked_32(uint32_t a)
+{
+    const uint8_t* p = m68ki_page_serves(a, 4) ? m68ki_read_pages[a >> 16] : nullptr;
+    return p ? m68ki_page_long(p + (a & 0xFFFF)) : m68k_read_memory_32(a);
+}
+
+static inline void m68ki_write_masked_8(uint32_t a, uint32_t v)
+{
+    uint8_t* p = m68ki_page_serves(a, 1) ? m68ki_write_pages[a >> 16] : nullptr;
+    if (p)
+        p[(a & 0xFFFF) ^ 1] = (uint8_t)v;
+    else
+        m68k_write_memory_8(a, v & 0xFF);
+}
+
+static inline void m68ki_write_masked_16(uint32_t a, uint32_t v)
+{
+    uint8_t* p = m68ki_page_serves(a, 2) ? m68ki_write_pages[a >> 16] : nullptr;
+    if (p)
+        m68ki_page_set_word(p + (a & 0xFFFF), v);
+    else
+        m68k_write_memory_16(a, v & 0xFFFF);
+}
+
+static inline void m68ki_write_masked_32(uint32_t a, uint32_t v)
+{
+    uint8_t* p = m68ki_page_serves(a, 4) ? m68ki_write_pages[a >> 16] : nullptr;
+    if (p)
+        m68ki_page_set_long(p + (a & 0xFFFF), v);
+    else
+        m68k_write_memory_32(a, v);
+}
+
+static inline uint32_t m68ki_bus_read_8(uint32_t a) { return m68ki_read_masked_8(a & m68ki_cpu.addr_mask); }
+static inline uint32_t m68ki_bus_read_16(uint32_t a) { return m68ki_read_masked_16(a & m68ki_cpu.addr_mask); }
+static inline uint32_t m68ki_bus_read_32(uint32_t a) { return m68ki_read_masked_32(a & m68ki_cpu.addr_mask); }
+static inline void m68ki_bus_write_8(uint32_t a, uint32_t v) { m68ki_write_masked_8(a & m68ki_cpu.addr_mask, v); }
+static inline void m68ki_bus_write_16(uint32_t a, uint32_t v) { m68ki_write_masked_16(a & m68ki_cpu.addr_mask, v); }
+static inline void m68ki_bus_write_32(uint32_t a, uint32_t v) { m68ki_write_masked_32(a & m68ki_cpu.addr_mask, v); }
 
 // MOVE.L and MOVEM.L to -(An) write the low word (at address + 2) before the high word.
 static inline void m68ki_bus_write_32_low_first(uint32_t a, uint32_t v)
 {
-    m68k_write_memory_16((a + 2) & m68ki_cpu.addr_mask, v & 0xFFFF);
-    m68k_write_memory_16(a & m68ki_cpu.addr_mask, v >> 16);
+    m68ki_write_masked_16((a + 2) & m68ki_cpu.addr_mask, v & 0xFFFF);
+    m68ki_write_masked_16(a & m68ki_cpu.addr_mask, v >> 16);
 }
 
 static inline uint32_t m68ki_bus_read(int size, uint32_t a)
@@ -163,13 +248,13 @@ static inline void m68ki_bus_write(int size, uint32_t a, uint32_t v)
 static inline uint32_t m68ki_read_16_fc(uint32_t a, uint32_t fc)
 {
     (void)fc;
-    return m68k_read_memory_16(a & m68ki_cpu.addr_mask) & 0xFFFF;
+    return m68ki_read_masked_16(a & m68ki_cpu.addr_mask);
 }
 
 static inline uint32_t m68ki_read_32_fc(uint32_t a, uint32_t fc)
 {
     (void)fc;
-    return m68k_read_memory_32(a & m68ki_cpu.addr_mask);
+    return m68ki_read_masked_32(a & m68ki_cpu.addr_mask);
 }
 
 // ---- instruction stream and opcode fields ------------------------------------------------

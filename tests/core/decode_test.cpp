@@ -649,6 +649,53 @@ TEST(DecodeZ80DirectReads, PagesReadAsTheMapAndCoverTheRamAndItsMirror)
     EXPECT_EQ(machine_changes(before), "");
 }
 
+// ---- The pages lent to the 68000 ----
+
+// gen_init lends the cartridge (for reading) and work RAM (for reading and writing, every
+// mirror page the same 64 KB), nothing else. Every byte and even word of a lent page, in the
+// swapped layout the core reads it in, is what the decoder gives at that address, with no
+// device call and no lockup; a write to a lent RAM page and one through the decoder land in
+// the same byte.
+TEST(Lent68kPages, ReadAndWriteAsTheDecoder)
+{
+    gen_init();
+    prepare(false);
+    for (uint32_t i = 0; i < sizeof cart_rom; i++)
+        cart_rom[i] = (uint8_t)((i * 97u) ^ (i >> 9));
+    for (uint32_t i = 0; i < sizeof work_ram; i++)
+        work_ram[i] = (uint8_t)((i * 29u) ^ (i >> 7));
+
+    for (uint32_t page = 0; page < 256; page++) {
+        SCOPED_TRACE(testing::Message() << "page " << std::hex << page);
+        const uint8_t* read = dbl_m68k_read_pages[page];
+        uint8_t* write = dbl_m68k_write_pages[page];
+        ASSERT_EQ(read != nullptr, page < 0x40 || page >= 0xE0);
+        ASSERT_EQ(write != nullptr, page >= 0xE0);
+        if (!read)
+            continue;
+        uint32_t base = page << 16;
+        int wrong = 0;
+        for (uint32_t o = 0; o < 0x10000; o++) {
+            if (read[o ^ 1] != m68k_read_memory_8(base + o))
+                wrong++;
+            if (!(o & 1) && (read[o] | (unsigned)read[o + 1] << 8) != m68k_read_memory_16(base + o))
+                wrong++;
+        }
+        EXPECT_EQ(wrong, 0) << "bytes and words unlike the decoder's";
+        if (!write)
+            continue;
+        EXPECT_EQ(write, read) << "a RAM page reads what is written to it";
+        for (uint32_t o : {0x0000u, 0x0001u, 0x8421u, 0xFFFEu, 0xFFFFu}) {
+            write[o ^ 1] = (uint8_t)(page ^ o);
+            EXPECT_EQ(m68k_read_memory_8(base + o), (page ^ o) & 0xFF);
+            m68k_write_memory_8(base + o, ~(page ^ o) & 0xFF);
+            EXPECT_EQ(read[o ^ 1], ~(page ^ o) & 0xFF);
+        }
+    }
+    EXPECT_EQ(doubles_calls_text(), "");
+    EXPECT_EQ(gen_running, 1);
+}
+
 // ---- The bank register ----
 
 TEST(BankRegister, NineBitShiftRegister)

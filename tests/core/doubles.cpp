@@ -161,6 +161,17 @@ void m68k_set_reg(int, unsigned int)
 {
 }
 
+const uint8_t* dbl_m68k_read_pages[M68K_PAGE_COUNT];
+uint8_t* dbl_m68k_write_pages[M68K_PAGE_COUNT];
+
+void m68k_set_memory_page(unsigned int page, const uint8_t* read, uint8_t* write)
+{
+    if (page < M68K_PAGE_COUNT) {
+        dbl_m68k_read_pages[page] = read;
+        dbl_m68k_write_pages[page] = write;
+    }
+}
+
 // ---- Z80 ----
 
 int (*dbl_z80_callback)(int);

@@ -47,6 +47,9 @@ struct doubles_state {
 extern doubles_state dbl;
 // The Z80 acknowledge last installed with z80_set_irq_callback (null after z80_reset).
 extern int (*dbl_z80_callback)(int);
+// The pages the machine lent the 68000 with m68k_set_memory_page (not logged: no device call).
+extern const uint8_t* dbl_m68k_read_pages[256];
+extern uint8_t* dbl_m68k_write_pages[256];
 
 // The byte that the pages handed to the Z80 core with z80_map_read give for a Z80 address
 // (the last call covering it wins), or null where the core would call cpu_readmem16.

@@ -1,5 +1,7 @@
 // Flat-memory test bench for the 68000 core: the bus functions the core calls, over 16 MB of
-// big-endian memory with a 24-bit address (the 68020's 32-bit addresses wrap onto it).
+// memory with a 24-bit address (the 68020's 32-bit addresses wrap onto it). The memory is kept
+// as the console keeps its cartridge and work RAM, every word with its bytes swapped, so that
+// its pages can also be lent to the core.
 #include "tests/cpu68k/harness.h"
 
 #include <cstdio>
@@ -22,10 +24,10 @@ static void th_note(uint32_t addr, int size, bool write, uint32_t value)
         th_accesses.push_back({addr, size, write, value});
 }
 
-uint32_t th_peek_8(uint32_t a) { return th_mem[th_m(a)]; }
+uint32_t th_peek_8(uint32_t a) { return th_mem[th_m(a) ^ 1]; }
 uint32_t th_peek_16(uint32_t a) { return (th_peek_8(a) << 8) | th_peek_8(a + 1); }
 uint32_t th_peek_32(uint32_t a) { return (th_peek_16(a) << 16) | th_peek_16(a + 2); }
-void th_poke_8(uint32_t a, uint32_t v) { th_mem[th_m(a)] = (uint8_t)v; }
+void th_poke_8(uint32_t a, uint32_t v) { th_mem[th_m(a) ^ 1] = (uint8_t)v; }
 void th_poke_16(uint32_t a, uint32_t v) { th_poke_8(a, v >> 8); th_poke_8(a + 1, v); }
 void th_poke_32(uint32_t a, uint32_t v) { th_poke_16(a, v >> 16); th_poke_16(a + 2, v); }
 
@@ -76,9 +78,18 @@ void th_clear_cpu(int model)
     m68k_set_cpu_type((unsigned)model);
 }
 
+void th_lend_pages(unsigned first, unsigned last, bool read, bool write)
+{
+    for (unsigned page = first; page <= last && page < M68K_PAGE_COUNT; page++) {
+        uint8_t* p = th_mem + ((size_t)page << 16);
+        m68k_set_memory_page(page, read ? p : nullptr, write ? p : nullptr);
+    }
+}
+
 void th_init(int model)
 {
     std::memset(th_mem, 0, sizeof th_mem);
+    th_lend_pages(0, M68K_PAGE_COUNT - 1, false, false);
     th_logging = false;
     th_accesses.clear();
     th_ack_levels.clear();

@@ -1,5 +1,6 @@
-// Flat-memory test bench for the 68000 core: 16 MB of big-endian memory behind the bus
-// functions, program loading, reset and run, an access log and interrupt-acknowledge control.
+// Flat-memory test bench for the 68000 core: 16 MB of memory behind the bus functions (which
+// it can also lend to the core as pages), program loading, reset and run, an access log and
+// interrupt-acknowledge control.
 #ifndef TRALVIN_TESTS_CPU68K_HARNESS_H
 #define TRALVIN_TESTS_CPU68K_HARNESS_H
 
@@ -24,8 +25,14 @@ struct th_access {
 
 typedef void (*th_write_hook_fn)(uint32_t addr, uint32_t value, int size);
 
-// Clears memory, the processor state, the log and the hooks; selects model 1-4.
+// Clears memory, the processor state, the log and the hooks, takes back every lent page;
+// selects model 1-4.
 void th_init(int model = 1);
+
+// Lends pages first-last (64 KB each) of the flat memory to the core for reading, writing or
+// both, or takes them back (false): the core then reads or writes them in place, and those
+// accesses no longer reach the bus functions, the log or the write hook.
+void th_lend_pages(unsigned first, unsigned last, bool read, bool write);
 // Clears only the processor state (fast; memory stays), selecting model 1-4.
 void th_clear_cpu(int model = 1);
 
