@@ -272,7 +272,8 @@ void show_on_surface(sdl_display* d, const uint16_t* pixels, int w, int h)
 {
     SDL_Surface* s = SDL_GetWindowSurface(d->window);
     if (!s || !lut_for(d, s->format)) return;
-    scale_box box = d->shape_w > 0 ? scale_fit(s->w, s->h, d->shape_w, d->shape_h) : scale_box{0, 0, s->w, s->h};
+    scale_box box = scale_box{0, 0, s->w, s->h};
+    if (d->shape_w > 0) box = scale_fit(s->w, s->h, d->shape_w, d->shape_h);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     scale_target t{static_cast<uint8_t*>(s->pixels), s->pitch, s->format->BytesPerPixel};
     scale_fill_outside(t, s->w, s->h, box, d->lut[0]);
@@ -392,7 +393,8 @@ host_screen* host_screen_open(int width, int height, int depth)
         dw = desk.w;
         dh = desk.h;
     }
-    SDL_Window* sw = SDL_CreateWindow("Tralvin", 0, 0, dw, dh, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    SDL_Window* sw = SDL_CreateWindow("Tralvin", 0, 0, dw, dh, flags);
     bool shows = sw && display_open(&s->display, sw, width, height);
     if (shows) s->texture = display_texture(&s->display, width, height);
     if (!shows || (s->display.renderer && !s->texture)) {

@@ -23,8 +23,7 @@ void convert_row(const uint16_t* src, uint8_t* dst, int n, const uint16_t* colum
     }
 }
 
-template <typename Pixel>
-void fill_run(uint8_t* dst, int n, uint32_t value)
+template <typename Pixel> void fill_run(uint8_t* dst, int n, uint32_t value)
 {
     Pixel v = static_cast<Pixel>(value);
     for (int x = 0; x < n; x++) std::memcpy(dst + static_cast<size_t>(x) * sizeof(Pixel), &v, sizeof(Pixel));
@@ -34,7 +33,8 @@ void fill(const scale_target& dst, int x, int y, int w, int h, uint32_t value)
 {
     if (w <= 0 || h <= 0) return;
     for (int r = y; r < y + h; r++) {
-        uint8_t* row = dst.pixels + static_cast<size_t>(r) * dst.pitch + static_cast<size_t>(x) * dst.bytes_per_pixel;
+        uint8_t* row =
+            dst.pixels + static_cast<size_t>(r) * dst.pitch + static_cast<size_t>(x) * dst.bytes_per_pixel;
         if (dst.bytes_per_pixel == 4) fill_run<uint32_t>(row, w, value);
         else fill_run<uint16_t>(row, w, value);
     }
@@ -60,7 +60,8 @@ void scale_picture(const uint16_t* src, int src_w, int src_h, size_t src_pitch, 
 {
     if (box.w <= 0 || box.h <= 0 || src_w <= 0 || src_h <= 0) return;
     columns->resize(static_cast<size_t>(box.w));
-    for (int x = 0; x < box.w; x++) (*columns)[static_cast<size_t>(x)] = static_cast<uint16_t>(centre_source(x, box.w, src_w));
+    for (int x = 0; x < box.w; x++)
+        (*columns)[static_cast<size_t>(x)] = static_cast<uint16_t>(centre_source(x, box.w, src_w));
     size_t row_bytes = static_cast<size_t>(box.w) * dst.bytes_per_pixel;
     int shown = -1;
     for (int y = 0; y < box.h; y++) {

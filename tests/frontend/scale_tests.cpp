@@ -18,19 +18,20 @@ struct fit_case {
 };
 
 const fit_case fit_cases[] = {
-    {1024, 768, 320, 240, {0, 0, 1024, 768}},     // the same shape fills the area
+    {1024, 768, 320, 240, {0, 0, 1024, 768}},  // the same shape fills the area
     {640, 480, 640, 480, {0, 0, 640, 480}},
-    {1920, 1080, 320, 240, {240, 0, 1440, 1080}}, // a wide display: bars left and right
+    {1920, 1080, 320, 240, {240, 0, 1440, 1080}},  // a wide display: bars left and right
     {1366, 768, 640, 480, {171, 0, 1024, 768}},
-    {1280, 1024, 640, 480, {0, 32, 1280, 960}},   // a tall display: bars above and below
-    {300, 400, 320, 240, {0, 87, 300, 225}},      // smaller than the shape
-    {0, 768, 320, 240, {0, 0, 0, 0}},             // no area
+    {1280, 1024, 640, 480, {0, 32, 1280, 960}},  // a tall display: bars above and below
+    {300, 400, 320, 240, {0, 87, 300, 225}},     // smaller than the shape
+    {0, 768, 320, 240, {0, 0, 0, 0}},            // no area
 };
 
 TEST(ScaleFit, LargestCentredBoxOfTheShape)
 {
     for (const fit_case& c : fit_cases) {
-        SCOPED_TRACE(testing::Message() << c.out_w << "x" << c.out_h << " for " << c.shape_w << "x" << c.shape_h);
+        SCOPED_TRACE(testing::Message()
+                     << c.out_w << "x" << c.out_h << " for " << c.shape_w << "x" << c.shape_h);
         scale_box b = scale_fit(c.out_w, c.out_h, c.shape_w, c.shape_h);
         EXPECT_EQ(b.x, c.want.x);
         EXPECT_EQ(b.y, c.want.y);
@@ -54,10 +55,7 @@ std::vector<uint32_t> make_table(int bytes)
     return t;
 }
 
-uint16_t source_pixel(int x, int y)
-{
-    return static_cast<uint16_t>(y * 331 + x * 7 + 1);
-}
+uint16_t source_pixel(int x, int y) { return static_cast<uint16_t>(y * 331 + x * 7 + 1); }
 
 uint32_t read_pixel(const std::vector<uint8_t>& mem, int pitch, int bytes, int x, int y)
 {
@@ -73,23 +71,20 @@ uint32_t read_pixel(const std::vector<uint8_t>& mem, int pitch, int bytes, int x
 }
 
 // The pixel under the centre of destination pixel i of n, from a source of src_n.
-int under_centre(int i, int n, int src_n)
-{
-    return static_cast<int>(std::floor((i + 0.5) * src_n / n));
-}
+int under_centre(int i, int n, int src_n) { return static_cast<int>(std::floor((i + 0.5) * src_n / n)); }
 
 struct picture_case {
     int src_w, src_h, box_w, box_h;
 };
 
 const picture_case picture_cases[] = {
-    {320, 240, 320, 240},   // window play at its opening size
-    {320, 224, 640, 480},   // F3, and the full-screen overlay's logical area
-    {256, 224, 608, 456},   // a step smaller: 1.9 times and 2.04 times
-    {320, 240, 1024, 768},  // the own screen on a 1024 x 768 display
-    {256, 224, 1440, 1080}, // the full-screen overlay on a wide display
-    {320, 240, 160, 120},   // the smallest window: every other pixel
-    {320, 224, 333, 777},   // an odd size in both directions
+    {320, 240, 320, 240},    // window play at its opening size
+    {320, 224, 640, 480},    // F3, and the full-screen overlay's logical area
+    {256, 224, 608, 456},    // a step smaller: 1.9 times and 2.04 times
+    {320, 240, 1024, 768},   // the own screen on a 1024 x 768 display
+    {256, 224, 1440, 1080},  // the full-screen overlay on a wide display
+    {320, 240, 160, 120},    // the smallest window: every other pixel
+    {320, 224, 333, 777},    // an odd size in both directions
 };
 
 TEST(ScalePicture, EveryPixelIsTheSourcePixelUnderItsCentreConverted)
@@ -98,8 +93,8 @@ TEST(ScalePicture, EveryPixelIsTheSourcePixelUnderItsCentreConverted)
     for (int bytes : {2, 4}) {
         std::vector<uint32_t> table = make_table(bytes);
         for (const picture_case& c : picture_cases) {
-            SCOPED_TRACE(testing::Message() << c.src_w << "x" << c.src_h << " to " << c.box_w << "x" << c.box_h
-                                            << ", " << bytes << " bytes a pixel");
+            SCOPED_TRACE(testing::Message() << c.src_w << "x" << c.src_h << " to " << c.box_w << "x"
+                                            << c.box_h << ", " << bytes << " bytes a pixel");
             size_t src_pitch = static_cast<size_t>(c.src_w) + 5;
             std::vector<uint16_t> src(src_pitch * c.src_h);
             for (int y = 0; y < c.src_h; y++)
@@ -116,7 +111,8 @@ TEST(ScalePicture, EveryPixelIsTheSourcePixelUnderItsCentreConverted)
             int wrong = 0, outside = 0;
             for (int y = 0; y < c.box_h; y++)
                 for (int x = 0; x < c.box_w; x++) {
-                    uint16_t s = source_pixel(under_centre(x, c.box_w, c.src_w), under_centre(y, c.box_h, c.src_h));
+                    uint16_t s =
+                        source_pixel(under_centre(x, c.box_w, c.src_w), under_centre(y, c.box_h, c.src_h));
                     if (read_pixel(mem, pitch, bytes, margin + x, margin + y) != table[s] && wrong++ == 0)
                         ADD_FAILURE() << "first wrong pixel at " << x << "," << y;
                 }
@@ -152,8 +148,9 @@ TEST(ScaleFillOutside, FillsAroundTheBoxAndLeavesItAlone)
                     wrong += read_pixel(mem, pitch, bytes, x, y) != (in_box ? before : black);
                 }
             EXPECT_EQ(wrong, 0);
-            for (int y = 0; y < out_h; y++)   // the rows' padding stays as it was
-                for (int i = out_w * bytes; i < pitch; i++) EXPECT_EQ(mem[static_cast<size_t>(y) * pitch + i], 0x11);
+            for (int y = 0; y < out_h; y++)  // the rows' padding stays as it was
+                for (int i = out_w * bytes; i < pitch; i++)
+                    EXPECT_EQ(mem[static_cast<size_t>(y) * pitch + i], 0x11);
         }
     }
 }
