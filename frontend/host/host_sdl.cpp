@@ -1,13 +1,15 @@
 // The SDL2 back end: screens are full-screen windows, the desktop is the public screen,
-// overlays are streaming RGB565 textures scaled into their window, keys arrive as raw key
-// codes, the first game controller is joystick port 1, and the sound device (or a silent
-// sink keeping the same time) pulls the mixer.
+// overlays are RGB565 pictures scaled into their window (by SDL's renderer on a graphics
+// processor, else by our own copy into the window's surface), keys arrive as raw key codes,
+// the first game controller is joystick port 1, and the sound device (or a silent sink
+// keeping the same time) pulls the mixer.
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <thread>
@@ -15,12 +17,25 @@
 
 #include "frontend/host/host.h"
 #include "frontend/host/mixer.h"
+#include "frontend/host/scale.h"
+
+// How one SDL window shows pictures. A graphics processor scales a streaming texture through
+// SDL's renderer at almost no cost to the program. Without one (SDL's software renderer, or a
+// GL renderer that is only a software rasteriser, as under Xvfb, whose threads cost more than
+// the emulation) the program scales the picture into the window's surface itself.
+struct sdl_display {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;     // null: the window's surface
+    int shape_w = 0, shape_h = 0;         // a shape the picture keeps (the own screen), or 0: fill
+    Uint32 lut_format = SDL_PIXELFORMAT_UNKNOWN;
+    std::vector<uint32_t> lut;            // RGB565 to the surface's pixel value
+    std::vector<uint16_t> columns;        // the scaler's scratch
+};
 
 struct host_screen {
     bool pub = false;
     int width = 0, height = 0;
-    SDL_Window* sdl_window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    sdl_display display;
     SDL_Texture* texture = nullptr;
     std::vector<uint16_t> memory;
 };
@@ -29,7 +44,8 @@ struct host_window {
     host_window_spec spec{};
     host_screen* screen = nullptr;     // the program's own screen, or null on the desktop
     SDL_Window* sdl_window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    sdl_display* display = nullptr;    // the screen's, or own
+    sdl_display own;
     std::deque<host_msg> queue;
 };
 
@@ -37,7 +53,7 @@ struct host_vlayer {
     host_screen* screen = nullptr;
     host_window* window = nullptr;
     int width = 0, height = 0;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;    // on a renderer only
     std::vector<uint16_t> memory;
 };
 
@@ -144,11 +160,142 @@ void pump_events(void)
     }
 }
 
-SDL_Renderer* make_renderer(SDL_Window* w)
+// ---- presentation ----
+
+// GL_RENDERER strings of the rasterisers that run on the processor.
+const char* const software_gl[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
+
+using gl_get_string_fn = const unsigned char* (*)(unsigned int);
+
+// True when the renderer draws with the processor: SDL's software renderer, or a GL renderer
+// whose driver is a software rasteriser (its context is current right after its creation).
+bool renders_in_software(SDL_Renderer* r)
 {
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    return r;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    auto get_string = reinterpret_cast<gl_get_string_fn>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;   // GL_RENDERER
+    if (!name) return false;
+    for (const char* soft : software_gl)
+        if (SDL_strstr(reinterpret_cast<const char*>(name), soft)) return true;
+    return false;
+}
+
+// SDL_RENDER_DRIVER names a renderer to take as it is; "software" asks for the processor's
+// way, which is the window's surface.
+bool asked_for_software(void)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked && SDL_strcasecmp(asked, "software") == 0;
+}
+
+bool asked_for_renderer(void)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked && *asked && !asked_for_software();
+}
+
+// The window's surface can take our copy: pixels of 2 or 4 bytes.
+bool surface_usable(SDL_Window* w)
+{
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    return s && (s->format->BytesPerPixel == 2 || s->format->BytesPerPixel == 4);
+}
+
+// SDL's default renderer (or the one asked for by name) on a graphics processor; else the
+// window's surface; SDL's own renderers when the surface cannot be had.
+void display_choose(sdl_display* d)
+{
+    if (!asked_for_software()) {
+        d->renderer = SDL_CreateRenderer(d->window, -1, 0);
+        if (d->renderer && (asked_for_renderer() || !renders_in_software(d->renderer))) return;
+        if (d->renderer) SDL_DestroyRenderer(d->renderer);
+        d->renderer = nullptr;
+    }
+    if (surface_usable(d->window)) return;
+    d->renderer = SDL_CreateRenderer(d->window, -1, 0);
+    if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// 0 when the window cannot show pictures.
+int display_open(sdl_display* d, SDL_Window* w, int shape_w, int shape_h)
+{
+    d->window = w;
+    d->shape_w = shape_w;
+    d->shape_h = shape_h;
+    display_choose(d);
+    if (d->renderer && shape_w > 0) SDL_RenderSetLogicalSize(d->renderer, shape_w, shape_h);
+    return d->renderer || SDL_GetWindowSurface(w) ? 1 : 0;
+}
+
+void display_close(sdl_display* d)
+{
+    if (d->renderer) SDL_DestroyRenderer(d->renderer);
+    d->renderer = nullptr;
+}
+
+// A texture for pictures of w x h on a renderer; null on the surface, which needs none.
+SDL_Texture* display_texture(sdl_display* d, int w, int h)
+{
+    if (!d->renderer) return nullptr;
+    return SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
+}
+
+// The surface's value of every RGB565 value, converted by SDL as its renderers would.
+bool lut_for(sdl_display* d, const SDL_PixelFormat* f)
+{
+    if (d->lut_format == f->format) return true;
+    std::vector<uint16_t> all(65536);
+    for (size_t i = 0; i < all.size(); i++) all[i] = static_cast<uint16_t>(i);
+    std::vector<uint8_t> out(all.size() * f->BytesPerPixel);
+    if (SDL_ConvertPixels(256, 256, SDL_PIXELFORMAT_RGB565, all.data(), 512, f->format, out.data(),
+                          256 * f->BytesPerPixel) != 0)
+        return false;
+    d->lut.resize(all.size());
+    for (size_t i = 0; i < all.size(); i++) {
+        uint32_t v = 0;
+        if (f->BytesPerPixel == 4) std::memcpy(&v, &out[4 * i], 4);
+        else {
+            uint16_t v16;
+            std::memcpy(&v16, &out[2 * i], 2);
+            v = v16;
+        }
+        d->lut[i] = v;
+    }
+    d->lut_format = f->format;
+    return true;
+}
+
+void show_on_surface(sdl_display* d, const uint16_t* pixels, int w, int h)
+{
+    SDL_Surface* s = SDL_GetWindowSurface(d->window);
+    if (!s || !lut_for(d, s->format)) return;
+    scale_box box = scale_box{0, 0, s->w, s->h};
+    if (d->shape_w > 0) box = scale_fit(s->w, s->h, d->shape_w, d->shape_h);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    scale_target t{static_cast<uint8_t*>(s->pixels), s->pitch, s->format->BytesPerPixel};
+    scale_fill_outside(t, s->w, s->h, box, d->lut[0]);
+    scale_picture(pixels, w, h, static_cast<size_t>(w), t, box, d->lut.data(), &d->columns);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(d->window);
+}
+
+void show_on_renderer(sdl_display* d, SDL_Texture* texture, const uint16_t* pixels, int w)
+{
+    SDL_UpdateTexture(texture, nullptr, pixels, w * 2);
+    SDL_SetRenderDrawColor(d->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d->renderer);
+    SDL_RenderCopy(d->renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(d->renderer);
+}
+
+// The picture fills the window (or the largest box of the display's shape in it).
+void display_show(sdl_display* d, SDL_Texture* texture, const uint16_t* pixels, int w, int h)
+{
+    if (d->renderer) show_on_renderer(d, texture, pixels, w);
+    else show_on_surface(d, pixels, w, h);
 }
 
 void audio_callback(void*, Uint8* stream, int len)
@@ -180,6 +327,9 @@ int host_open(const char** why)
     // Ctrl-C is the program's own (it stops the run); SDL must not turn it into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A window's surface in the window system's own memory (X11: shared memory), not a texture
+    // of a GL renderer, which is what the surface path is there to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         *why = SDL_GetError();
         return 0;
@@ -243,13 +393,11 @@ host_screen* host_screen_open(int width, int height, int depth)
         dw = desk.w;
         dh = desk.h;
     }
-    s->sdl_window = SDL_CreateWindow("Tralvin", 0, 0, dw, dh, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
-    if (s->sdl_window) s->renderer = make_renderer(s->sdl_window);
-    if (s->renderer) {
-        SDL_RenderSetLogicalSize(s->renderer, width, height);
-        s->texture = SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
-    if (!s->texture) {
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    SDL_Window* sw = SDL_CreateWindow("Tralvin", 0, 0, dw, dh, flags);
+    bool shows = sw && display_open(&s->display, sw, width, height);
+    if (shows) s->texture = display_texture(&s->display, width, height);
+    if (!shows || (s->display.renderer && !s->texture)) {
         std::fprintf(stderr, "tralvin: cannot open a %dx%d screen: %s\n", width, height, SDL_GetError());
         host_screen_close(s);
         return nullptr;
@@ -261,8 +409,8 @@ void host_screen_close(host_screen* s)
 {
     if (!s || s->pub) return;
     if (s->texture) SDL_DestroyTexture(s->texture);
-    if (s->renderer) SDL_DestroyRenderer(s->renderer);
-    if (s->sdl_window) SDL_DestroyWindow(s->sdl_window);
+    display_close(&s->display);
+    if (s->display.window) SDL_DestroyWindow(s->display.window);
     delete s;
 }
 
@@ -284,11 +432,7 @@ uint8_t* host_screen_lock(host_screen* s)
 
 void host_screen_unlock(host_screen* s)
 {
-    SDL_UpdateTexture(s->texture, nullptr, s->memory.data(), s->width * 2);
-    SDL_SetRenderDrawColor(s->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s->renderer);
-    SDL_RenderCopy(s->renderer, s->texture, nullptr, nullptr);
-    SDL_RenderPresent(s->renderer);
+    display_show(&s->display, s->texture, s->memory.data(), s->width, s->height);
 }
 
 host_screen* host_pubscreen_lock(void) { return &desktop; }
@@ -303,8 +447,8 @@ host_window* host_window_open(const host_window_spec* spec)
     if (spec->screen && !spec->screen->pub) {
         // A backdrop window on the program's own screen is that screen's display.
         w->screen = spec->screen;
-        w->sdl_window = spec->screen->sdl_window;
-        w->renderer = spec->screen->renderer;
+        w->sdl_window = spec->screen->display.window;
+        w->display = &spec->screen->display;
     } else {
         Uint32 flags = spec->size_gadget ? SDL_WINDOW_RESIZABLE : 0;
         w->sdl_window = SDL_CreateWindow(spec->title ? spec->title : "Tralvin", spec->left, spec->top, spec->width,
@@ -312,10 +456,11 @@ host_window* host_window_open(const host_window_spec* spec)
         if (w->sdl_window) {
             SDL_SetWindowMinimumSize(w->sdl_window, spec->min_width, spec->min_height);
             SDL_SetWindowMaximumSize(w->sdl_window, spec->max_width, spec->max_height);
-            w->renderer = make_renderer(w->sdl_window);
+            if (display_open(&w->own, w->sdl_window, 0, 0)) w->display = &w->own;
         }
-        if (!w->renderer) {
+        if (!w->display) {
             std::fprintf(stderr, "tralvin: cannot open a window: %s\n", SDL_GetError());
+            display_close(&w->own);
             if (w->sdl_window) SDL_DestroyWindow(w->sdl_window);
             delete w;
             return nullptr;
@@ -334,7 +479,7 @@ void host_window_close(host_window* w)
     if (!w) return;
     windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
     if (!w->screen) {
-        SDL_DestroyRenderer(w->renderer);
+        display_close(&w->own);
         SDL_DestroyWindow(w->sdl_window);
     }
     SDL_ShowCursor(SDL_ENABLE);
@@ -395,9 +540,9 @@ host_vlayer* host_vlayer_create(host_screen* screen, int src_width, int src_heig
 
 int host_vlayer_attach(host_vlayer* v, host_window* w)
 {
-    if (!w || !w->renderer) return -1;
-    v->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, v->width, v->height);
-    if (!v->texture) return -1;
+    if (!w || !w->display) return -1;
+    v->texture = display_texture(w->display, v->width, v->height);
+    if (w->display->renderer && !v->texture) return -1;
     v->window = w;
     return 0;
 }
@@ -412,24 +557,19 @@ void host_vlayer_detach(host_vlayer* v)
 void host_vlayer_delete(host_vlayer* v)
 {
     if (!v) return;
-    if (v->texture) host_vlayer_detach(v);
+    if (v->window) host_vlayer_detach(v);
     delete v;
 }
 
 uint8_t* host_vlayer_lock(host_vlayer* v)
 {
-    return v && v->texture ? reinterpret_cast<uint8_t*>(v->memory.data()) : nullptr;
+    return v && v->window ? reinterpret_cast<uint8_t*>(v->memory.data()) : nullptr;
 }
 
-// The picture fills the window's inner area (on the own screen: its logical area).
+// The picture fills the window's inner area (on the own screen: its 4:3 area).
 void host_vlayer_unlock(host_vlayer* v)
 {
-    SDL_Renderer* r = v->window->renderer;
-    SDL_UpdateTexture(v->texture, nullptr, v->memory.data(), v->width * 2);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderCopy(r, v->texture, nullptr, nullptr);
-    SDL_RenderPresent(r);
+    display_show(v->window->display, v->texture, v->memory.data(), v->width, v->height);
 }
 
 // ---- joystick ----

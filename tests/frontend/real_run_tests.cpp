@@ -498,6 +498,56 @@ TEST_F(RealRun, WindowPlaySizeKeys)
     EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0);
 }
 
+#if !TRALVIN_REAL_CART_IS_DEMO
+// The two ways a window shows the picture: SDL's GL renderer (SDL_RENDER_DRIVER=opengl, a
+// graphics processor's way) and the program's own scaled copy into the window's surface
+// (SDL_RENDER_DRIVER=software, and the program's own choice under Xvfb, whose GL is a software
+// rasteriser) must show the same picture, pixel for pixel, in every display mode and at
+// window play's other sizes. The front-end cartridge's picture stands still.
+TEST_F(RealRun, OwnCopyShowsWhatTheGLRendererShows)
+{
+    struct mode_case {
+        const char* name;
+        std::vector<std::string> switches;
+        std::vector<KeySym> keys;   // pressed once the picture shows, before the dump
+    };
+    const mode_case modes[] = {
+        {"own screen", {}, {}},
+        {"full-screen overlay", {"-overlay"}, {}},
+        {"window play at 640 x 480, then a step smaller", {"-winplay"}, {XK_F3, XK_minus}},
+    };
+    auto shown = [this](const mode_case& m, const std::string& driver, picture* p) {
+        child c = start(m.switches, {"SDL_RENDER_DRIVER=" + driver});
+        Window w = 0;
+        bool ok = wait_for_picture(c, &w, p);
+        if (ok) focus(w);
+        for (KeySym k : m.keys) {
+            tap(k);
+            std::this_thread::sleep_for(500ms);
+        }
+        if (ok && !m.keys.empty()) ok = screenshot(w, p);
+        tap(XK_Escape);
+        if (!c.wait_for(15000ms)) c.kill_now();
+        return ok;
+    };
+    for (const mode_case& m : modes) {
+        SCOPED_TRACE(m.name);
+        picture gl;
+        if (!shown(m, "opengl", &gl)) GTEST_SKIP() << "no picture through SDL's GL renderer";
+        for (const char* driver : {"software", ""}) {
+            SCOPED_TRACE(*driver ? driver : "the program's choice");
+            picture own;
+            ASSERT_TRUE(shown(m, driver, &own)) << read_file(dir + "/err.txt");
+            ASSERT_EQ(own.width, gl.width);
+            ASSERT_EQ(own.height, gl.height);
+            long differ = 0;
+            for (size_t i = 0; i < own.rgb.size(); i++) differ += own.rgb[i] != gl.rgb[i];
+            EXPECT_EQ(differ, 0) << "of " << own.rgb.size() << " pixels";
+        }
+    }
+}
+#endif
+
 TEST_F(RealRun, CtrlCEndsTheRunAsEscDoes)
 {
     child c = start({"-winplay"});
