@@ -146,9 +146,10 @@ static void render_lines(unsigned n)
     }
 }
 
-// A DMA moves up to 65,536 units; past this many in one input the stream ends, so that every
-// input runs in milliseconds.
-enum { WORK_BUDGET = 1 << 20 };
+// Work of one input, counted in DMA units (a DMA moves up to 65,536); a rendered line counts
+// as much as 1,024 of them. Past the budget (four of the longest DMAs, or a frame's lines)
+// the stream ends, so that every input runs in milliseconds.
+enum { WORK_BUDGET = 1 << 18, LINE_WORK = 1024 };
 
 static unsigned dma_units(unsigned len16) { return len16 ? len16 : 0x10000; }
 
@@ -207,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             work += dma_units(n);
             break;
         }
-        case 11: { unsigned n = get8(s); render_lines(n); work += n * 64; break; }
+        case 11: { unsigned n = get8(s); render_lines(n); work += n * LINE_WORK; break; }
         case 12: {
             for (unsigned n = get8(s); n; n--)
                 vdp_data_w(static_cast<uint16_t>(get16(s)));
