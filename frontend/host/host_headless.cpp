@@ -13,6 +13,7 @@
 #include "frontend/host/headless_int.h"
 #include "frontend/host/host.h"
 #include "frontend/host/mixer.h"
+#include "frontend/host/vlayer.h"
 
 struct host_screen {
     int width = 0, height = 0;
@@ -26,12 +27,7 @@ struct host_window {
     std::deque<host_msg> queue;
 };
 
-struct host_vlayer {
-    host_screen* screen = nullptr;
-    host_window* window = nullptr;
-    int width = 0, height = 0;
-    std::vector<uint16_t> memory;
-};
+struct host_vlayer : host_vlayer_base {};
 
 namespace {
 
@@ -340,12 +336,7 @@ host_vlayer* host_vlayer_create(host_screen* screen, int src_width, int src_heig
         return nullptr;
     }
     log_line("vlayer_create %dx%d", src_width, src_height);
-    host_vlayer* v = new host_vlayer;
-    v->screen = screen;
-    v->width = src_width;
-    v->height = src_height;
-    v->memory.assign(static_cast<size_t>(src_width) * src_height, 0);
-    return v;
+    return host_vlayer_new<host_vlayer>(screen, src_width, src_height);
 }
 
 int host_vlayer_attach(host_vlayer* layer, host_window* window)

@@ -18,6 +18,7 @@
 #include "frontend/host/host.h"
 #include "frontend/host/mixer.h"
 #include "frontend/host/scale.h"
+#include "frontend/host/vlayer.h"
 
 // How one SDL window shows pictures. A graphics processor scales a streaming texture through
 // SDL's renderer at almost no cost to the program. Without one (SDL's software renderer, or a
@@ -49,12 +50,8 @@ struct host_window {
     std::deque<host_msg> queue;
 };
 
-struct host_vlayer {
-    host_screen* screen = nullptr;
-    host_window* window = nullptr;
-    int width = 0, height = 0;
+struct host_vlayer : host_vlayer_base {
     SDL_Texture* texture = nullptr;    // on a renderer only
-    std::vector<uint16_t> memory;
 };
 
 namespace {
@@ -529,13 +526,7 @@ void host_window_drop_msgs(host_window* w)
 
 host_vlayer* host_vlayer_create(host_screen* screen, int src_width, int src_height)
 {
-    if (src_width <= 0 || src_height <= 0) return nullptr;
-    host_vlayer* v = new host_vlayer;
-    v->screen = screen;
-    v->width = src_width;
-    v->height = src_height;
-    v->memory.assign(static_cast<size_t>(src_width) * src_height, 0);
-    return v;
+    return host_vlayer_new<host_vlayer>(screen, src_width, src_height);
 }
 
 int host_vlayer_attach(host_vlayer* v, host_window* w)
