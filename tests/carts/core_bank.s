@@ -5,10 +5,6 @@
         CART_VECTORS
         CART_HEADER "CORE BANK"
 
-        .equ    Z80_RAM, 0xA00000
-        .equ    Z80_BUSREQ, 0xA11100
-        .equ    Z80_RESET, 0xA11200
-
 | Work RAM: the verdict the test reads.
         .equ    ran, 0xFF0000           | long "RUN1" once the 68000 runs the cartridge
         .equ    seen, 0xFF0004          | 3 bytes: the Z80's bytes at FF0100-FF0102 as read back
@@ -20,18 +16,7 @@
 start:
         move.w  #0x2700,sr
         move.l  #0x52554E31,ran
-        move.w  #0x0100,Z80_BUSREQ      | take the Z80's bus
-        move.w  #0x0100,Z80_RESET       | out of reset, so the bus can be granted
-1:      btst    #0,Z80_BUSREQ
-        bne.s   1b
-        lea     z80_prog(pc),a0
-        lea     Z80_RAM,a1
-        move.w  #z80_prog_end-z80_prog-1,d0
-2:      move.b  (a0)+,(a1)+
-        dbra    d0,2b
-        move.w  #0x0000,Z80_RESET       | restart the Z80 at 0000
-        move.w  #0x0000,Z80_BUSREQ      | give its bus back
-        move.w  #0x0100,Z80_RESET       | and let it run
+        Z80_LOAD_AND_RUN
 
         moveq   #0,d1
 3:      addq.l  #1,d1
@@ -44,9 +29,7 @@ start:
         move.b  marker+1,seen+1
         move.b  marker+2,seen+2
 
-        move.w  #0x0100,Z80_BUSREQ      | read the Z80's own RAM over the 68000's bus
-4:      btst    #0,Z80_BUSREQ
-        bne.s   4b
+        Z80_BUS_TAKE                    | read the Z80's own RAM over the 68000's bus
         move.b  Z80_RAM+0x1000,zram_seen
         move.w  #0x0000,Z80_BUSREQ
         move.l  #0x444F4E45,done
@@ -60,12 +43,7 @@ trap_default:
         move.l  #0x54524150,done        | "TRAP"
         bra.s   idle
 
-        .even
-z80_prog:
-        .incbin "core_bank_z80.bin"
-z80_prog_end:
+        Z80_PROGRAM "core_bank_z80.bin"
         .even
 
-| An image of whole kilobytes: an odd count of 512-byte units would make the loader take
-| it for an interleaved copier image.
-        .balign 1024, 0
+        CART_END

@@ -4,8 +4,6 @@
         CART_VECTORS level6=vint
         CART_HEADER "CORE LOCKUP"
 
-        .equ    VDP_CTRL, 0xC00004
-
 | Work RAM: the verdict the test reads.
         .equ    ran, 0xFF0000           | long "RUN3" once the 68000 runs the cartridge
         .equ    after, 0xFF0008         | long "AFTR" if the program went on past the hang
@@ -31,6 +29,4 @@ vint:
 trap_default:
         bra.s   trap_default
 
-| An image of whole kilobytes: an odd count of 512-byte units would make the loader take
-| it for an interleaved copier image.
-        .balign 1024, 0
+        CART_END

@@ -4,7 +4,6 @@
         CART_VECTORS level6=vint
         CART_HEADER "CORE VINT"
 
-        .equ    VDP_CTRL, 0xC00004
         .equ    PAD1_DATA, 0xA10003
         .equ    PAD1_CTRL, 0xA10009
 
@@ -19,10 +18,7 @@
 start:
         move.w  #0x2700,sr
         move.l  #0x52554E32,ran
-        lea     VDP_CTRL,a0
-        move.w  (a0),d0                 | clear a half-written command
-        move.w  #0x8004,(a0)            | H-interrupts off
-        move.w  #0x8164,(a0)            | display on, V-interrupts on, mode 5
+        VINT_ON
         move.w  #0x8F02,(a0)
         move.b  #0x40,PAD1_CTRL         | TH is an output
         clr.l   vints
@@ -49,6 +45,4 @@ trap_default:
         move.l  #0x54524150,trapped
 1:      bra.s   1b
 
-| An image of whole kilobytes: an odd count of 512-byte units would make the loader take
-| it for an interleaved copier image.
-        .balign 1024, 0
+        CART_END

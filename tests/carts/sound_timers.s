@@ -5,11 +5,6 @@
         CART_VECTORS level6=vint
         CART_HEADER "SOUND TIMERS"
 
-        .equ    VDP_CTRL, 0xC00004
-        .equ    Z80_RAM, 0xA00000
-        .equ    Z80_BUSREQ, 0xA11100
-        .equ    Z80_RESET, 0xA11200
-
 | Work RAM: the verdict the test reads.
         .equ    ran, 0xFF0000           | long "RUN5" once the Z80 has been started
         .equ    done, 0xFF0004          | long "DONE" once the count was read back, "TRAP"
@@ -19,32 +14,16 @@
 
 start:
         move.w  #0x2700,sr
-        move.w  #0x0100,Z80_BUSREQ
-        move.w  #0x0100,Z80_RESET
-1:      btst    #0,Z80_BUSREQ
-        bne.s   1b
-        lea     z80_prog(pc),a0
-        lea     Z80_RAM,a1
-        move.w  #z80_prog_end-z80_prog-1,d0
-2:      move.b  (a0)+,(a1)+
-        dbra    d0,2b
-        move.w  #0x0000,Z80_RESET
-        move.w  #0x0000,Z80_BUSREQ
-        move.w  #0x0100,Z80_RESET
+        Z80_LOAD_AND_RUN
         move.l  #0x52554E35,ran
 
-        lea     VDP_CTRL,a0
-        move.w  (a0),d0                 | clear a half-written command
-        move.w  #0x8004,(a0)            | H-interrupts off
-        move.w  #0x8164,(a0)            | display on, V-interrupts on, mode 5
+        VINT_ON
         clr.l   vints
         move.w  #0x2000,sr
 3:      cmpi.l  #320,vints
         blo.s   3b
 
-        move.w  #0x0100,Z80_BUSREQ
-4:      btst    #0,Z80_BUSREQ
-        bne.s   4b
+        Z80_BUS_TAKE
         move.b  Z80_RAM+0x1001,d0       | the Z80's word, low byte first
         lsl.w   #8,d0
         move.b  Z80_RAM+0x1000,d0
@@ -63,11 +42,6 @@ trap_default:
         move.l  #0x54524150,done
         bra.s   trap_default
 
-        .even
-z80_prog:
-        .incbin "sound_timers_z80.bin"
-z80_prog_end:
+        Z80_PROGRAM "sound_timers_z80.bin"
 
-| An image of whole kilobytes: an odd count of 512-byte units would make the loader take
-| it for an interleaved copier image.
-        .balign 1024, 0
+        CART_END

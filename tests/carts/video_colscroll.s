@@ -13,13 +13,7 @@
         .equ    HSCROLL, 0xF800
 
 start:
-        move.w  #0x2700,sr
-        lea     regs(pc),a0
-        bsr     vdp_setup
-        bsr     palette_setup
-        moveq   #1,d2
-        moveq   #16,d3
-        bsr     pattern_setup
+        PICTURE_START regs
 
 | Plane A: patterns 1-8 in palette 1, plane B: patterns 9-16 in palette 2, each cell's
 | pattern and flips following its row and column so that no two neighbours look alike.
@@ -70,10 +64,8 @@ frame:
 | (column c, row r) takes pattern + ((c + 3r) & 7), mirrored when c & 2, upside down when
 | r & 2.
 fill_plane:
-        bsr     vram_at
-        moveq   #0,d5
-1:      moveq   #0,d6
-2:      move.w  d5,d0
+        NAMES_BEGIN
+        move.w  d5,d0
         mulu.w  #3,d0
         add.w   d6,d0
         andi.w  #7,d0
@@ -84,13 +76,7 @@ fill_plane:
 3:      btst    #1,d5
         beq.s   4f
         ori.w   #0x1000,d0
-4:      move.w  d0,VDP_DATA
-        addq.w  #1,d6
-        cmpi.w  #64,d6
-        bne.s   2b
-        addq.w  #1,d5
-        cmpi.w  #32,d5
-        bne.s   1b
+4:      NAMES_END
         rts
 
         VIDEO_ROUTINES
@@ -98,18 +84,9 @@ fill_plane:
 trap_default:
         bra.s   trap_default
 
+| Vertical scroll per two-cell column and horizontal per line, 40 cells wide, the horizontal
+| scroll table at 0xF800.
 regs:
-        .word   0x8004                  | no H-interrupt
-        .word   0x8104                  | display off while the memories are filled, mode 5
-        .word   0x8230                  | plane A at 0xC000
-        .word   0x8407                  | plane B at 0xE000
-        .word   0x8578                  | sprites at 0xF000
-        .word   0x8700                  | backdrop: entry 0
-        .word   0x8B07                  | vertical scroll per two-cell column, horizontal per line
-        .word   0x8C81                  | 40 cells wide
-        .word   0x8D3E                  | horizontal scroll table at 0xF800
-        .word   0x8F02                  | address step 2
-        .word   0x9001                  | 64 x 32 cell planes
-        .word   0
+        PICTURE_REGS scroll=0x07, hscroll=0x3E
 
-        .balign 1024, 0
+        CART_END

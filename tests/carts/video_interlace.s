@@ -17,21 +17,12 @@
         .equ    HSCROLL, 0xFC00
 
 start:
-        move.w  #0x2700,sr
-        lea     regs(pc),a0
-        bsr     vdp_setup
-        bsr     palette_setup
-        moveq   #2,d2                   | pairs 1-12: patterns 2-25
-        moveq   #24,d3
-        bsr     pattern_setup
+        PICTURE_START regs, 2, 24       | pairs 1-12: patterns 2-25
 
 | Plane A: pair 1 + ((column + row) & 7), palette 1; mirrored when column & 2, upside down
 | when row & 1, with priority when column & 4.
-        move.w  #PLANE_A,d0
-        bsr     vram_at
-        moveq   #0,d5                   | row
-1:      moveq   #0,d6                   | column
-2:      move.w  d5,d0
+        NAMES_BEGIN PLANE_A
+        move.w  d5,d0
         add.w   d6,d0
         andi.w  #7,d0
         addi.w  #0x2001,d0
@@ -44,13 +35,7 @@ start:
 4:      btst    #2,d6
         beq.s   5f
         ori.w   #0x8000,d0
-5:      move.w  d0,VDP_DATA
-        addq.w  #1,d6
-        cmpi.w  #64,d6
-        bne.s   2b
-        addq.w  #1,d5
-        cmpi.w  #32,d5
-        bne.s   1b
+5:      NAMES_END
 
 | Plane B: pairs 9 and 10 alternating, palette 2.
         move.w  #PLANE_B,d0
@@ -74,12 +59,7 @@ start:
         cmpi.w  #128,d6
         bne.s   1b
 
-        VRAM_W  HSCROLL
-        move.w  #21,VDP_DATA            | plane A: 21 pixels to the right
-        move.w  #0,VDP_DATA
-        VSRAM_W 0
-        move.w  #10,VDP_DATA            | plane A: 10 pixel rows (5 lines) up
-        move.w  #0,VDP_DATA
+        PLANES_SCROLL HSCROLL, 21, 0, 10, 0 | plane A 21 pixels right, 10 pixel rows (5 lines) up
         VRAM_W  SPRITES
         lea     sprites(pc),a0
         moveq   #16,d2
@@ -109,21 +89,9 @@ sprites:
         .word   (128+100)*2, 0x0603, 0xD805, 128+180        | 2 x 3, both flips, palette 2, priority
         .word   (128+150)*2+1, 0x0F00, 0x6001, 128+250      | 4 x 4, palette 3
 
+| Whole-screen scroll, 40 cells wide in interlace mode 2, the horizontal scroll table at
+| 0xFC00, the window at 0xB000 over lines 0-15.
 regs:
-        .word   0x8004                  | no H-interrupt
-        .word   0x8104                  | display off while the memories are filled, mode 5
-        .word   0x8230                  | plane A at 0xC000
-        .word   0x832C                  | window at 0xB000
-        .word   0x8407                  | plane B at 0xE000
-        .word   0x8578                  | sprites at 0xF000
-        .word   0x8700                  | backdrop: entry 0
-        .word   0x8B00                  | whole-screen scroll
-        .word   0x8C87                  | 40 cells wide, interlace mode 2
-        .word   0x8D3F                  | horizontal scroll table at 0xFC00
-        .word   0x8F02                  | address step 2
-        .word   0x9001                  | 64 x 32 cell planes
-        .word   0x9100
-        .word   0x9202                  | lines 0-15: window
-        .word   0
+        PICTURE_REGS mode4=0x87, window=0x2C, window_v=0x02
 
-        .balign 1024, 0
+        CART_END

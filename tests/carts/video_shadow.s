@@ -20,13 +20,7 @@
         .equ    SOLID15, 36             | four patterns of colour 15
 
 start:
-        move.w  #0x2700,sr
-        lea     regs(pc),a0
-        bsr     vdp_setup
-        bsr     palette_setup
-        moveq   #1,d2
-        moveq   #16,d3
-        bsr     pattern_setup
+        PICTURE_START regs
         move.w  #SOLID14*32,d0
         bsr     vram_at
         moveq   #4,d2
@@ -37,48 +31,28 @@ start:
         bsr     solid_setup
 
 | Plane A: patterns 1-8, palette 1, priority in cell columns 0-19.
-        move.w  #PLANE_A,d0
-        bsr     vram_at
-        moveq   #0,d5                   | row
-1:      moveq   #0,d6                   | column
-2:      move.w  d5,d0
+        NAMES_BEGIN PLANE_A
+        move.w  d5,d0
         add.w   d6,d0
         andi.w  #7,d0
         addi.w  #0x2001,d0
         cmpi.w  #20,d6
         bhs.s   3f
         ori.w   #0x8000,d0
-3:      move.w  d0,VDP_DATA
-        addq.w  #1,d6
-        cmpi.w  #64,d6
-        bne.s   2b
-        addq.w  #1,d5
-        cmpi.w  #32,d5
-        bne.s   1b
+3:      NAMES_END
 
 | Plane B: patterns 9-16, palette 2, mirrored, priority in cell rows 0-13.
-        move.w  #PLANE_B,d0
-        bsr     vram_at
-        moveq   #0,d5
-1:      moveq   #0,d6
-2:      move.w  d6,d0
+        NAMES_BEGIN PLANE_B
+        move.w  d6,d0
         sub.w   d5,d0
         andi.w  #7,d0
         addi.w  #0x4809,d0
         cmpi.w  #14,d5
         bhs.s   3f
         ori.w   #0x8000,d0
-3:      move.w  d0,VDP_DATA
-        addq.w  #1,d6
-        cmpi.w  #64,d6
-        bne.s   2b
-        addq.w  #1,d5
-        cmpi.w  #32,d5
-        bne.s   1b
+3:      NAMES_END
 
-        VRAM_W  HSCROLL
-        move.w  #0,VDP_DATA
-        move.w  #4,VDP_DATA             | plane B: 4 pixels to the right
+        PLANES_SCROLL HSCROLL, 0, 4     | plane B: 4 pixels to the right
 
 | The sprite table: the two overlapping pairs, then the grid.
         VRAM_W  SPRITES
@@ -145,18 +119,9 @@ pairs:
         .word   128+150, 0x0503, 0xC005, 128+220
         .word   128+154, 0x0504, 0x6000 + SOLID15, 128+228
 
+| Whole-screen scroll, 40 cells wide with shadow/highlight, the horizontal scroll table at
+| 0xFC00.
 regs:
-        .word   0x8004                  | no H-interrupt
-        .word   0x8104                  | display off while the memories are filled, mode 5
-        .word   0x8230                  | plane A at 0xC000
-        .word   0x8407                  | plane B at 0xE000
-        .word   0x8578                  | sprites at 0xF000
-        .word   0x8700                  | backdrop: entry 0
-        .word   0x8B00                  | whole-screen scroll
-        .word   0x8C89                  | 40 cells wide, shadow/highlight
-        .word   0x8D3F                  | horizontal scroll table at 0xFC00
-        .word   0x8F02                  | address step 2
-        .word   0x9001                  | 64 x 32 cell planes
-        .word   0
+        PICTURE_REGS mode4=0x89
 
-        .balign 1024, 0
+        CART_END
