@@ -335,16 +335,24 @@ protected:
                      env, dir + "/out.txt", dir + "/err.txt", cwd);
     }
 
-    // The topmost mapped window on the root: the program's.
-    static Window top_window()
+    static bool viewable(Window w, XWindowAttributes* a)
+    {
+        return XGetWindowAttributes(dpy, w, a) && a->map_state == IsViewable && a->c_class == InputOutput;
+    }
+
+    // The topmost mapped window on the root (the program's), or the topmost of that name.
+    static Window top_window(const char* name = nullptr)
     {
         Window root = DefaultRootWindow(dpy), parent, *kids = nullptr, found = 0;
         unsigned n = 0;
         if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
         for (unsigned i = 0; i < n; i++) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(dpy, kids[i], &a) && a.map_state == IsViewable && a.c_class == InputOutput)
+            if (!viewable(kids[i], &a)) continue;
+            char* wm_name = nullptr;
+            if (!name || (XFetchName(dpy, kids[i], &wm_name) && wm_name && std::strcmp(wm_name, name) == 0))
                 found = kids[i];
+            if (wm_name) XFree(wm_name);
         }
         if (kids) XFree(kids);
         return found;
@@ -401,6 +409,33 @@ protected:
         return false;
     }
 
+    // The same for a test that needs the picture: false (the caller skips) when it never
+    // came, the program ended then.
+    bool picture_up(child& c, Window* w, picture* p)
+    {
+        if (wait_for_picture(c, w, p)) return true;
+        c.kill_now();
+        return false;
+    }
+
+    // Holds the right key for a second: the player moves right.
+    static void hold_right()
+    {
+        key(XK_Right, true);
+        std::this_thread::sleep_for(1000ms);
+        key(XK_Right, false);
+        std::this_thread::sleep_for(200ms);
+    }
+
+    // The program ends within 15 s of being told how (Esc, Ctrl-C, closing its window), with
+    // status 0.
+    void ends_with_status_zero(child& c, const char* how)
+    {
+        ASSERT_TRUE(c.wait_for(15000ms)) << how << " did not end the program";
+        ASSERT_TRUE(WIFEXITED(c.status));
+        EXPECT_EQ(WEXITSTATUS(c.status), 0) << read_file(dir + "/err.txt");
+    }
+
     // The run of one display mode: picture, sound, keys, Esc.
     void play(const std::vector<std::string>& switches, int picture_width, int picture_height)
     {
@@ -421,13 +456,9 @@ protected:
         EXPECT_EQ(before.height, picture_height);
         EXPECT_GT(palette_share(before), 0.95) << "the window shows colours the cartridge does not have";
 
-        // Hold right for a second: the player moves right.
         focus(w);
         double x0 = find_colour(before, colours.player).mean_x;
-        key(XK_Right, true);
-        std::this_thread::sleep_for(1000ms);
-        key(XK_Right, false);
-        std::this_thread::sleep_for(200ms);
+        hold_right();
         picture after;
         ASSERT_TRUE(screenshot(w, &after));
         colour_spot moved = find_colour(after, colours.player);
@@ -435,9 +466,7 @@ protected:
         EXPECT_GT(moved.mean_x, x0 + 20) << "the player did not move right";
 
         tap(XK_Escape);
-        ASSERT_TRUE(c.wait_for(15000ms)) << "Esc did not end the program";
-        ASSERT_TRUE(WIFEXITED(c.status));
-        EXPECT_EQ(WEXITSTATUS(c.status), 0) << read_file(dir + "/err.txt");
+        ASSERT_NO_FATAL_FAILURE(ends_with_status_zero(c, "Esc"));
         expect_sound();
     }
 
@@ -477,10 +506,7 @@ TEST_F(RealRun, WindowPlaySizeKeys)
     child c = start({"-winplay"});
     Window w = 0;
     picture p;
-    if (!wait_for_picture(c, &w, &p)) {
-        c.kill_now();
-        GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
-    }
+    if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
     focus(w);
     tap(XK_F3);
     std::this_thread::sleep_for(500ms);
@@ -494,8 +520,7 @@ TEST_F(RealRun, WindowPlaySizeKeys)
     EXPECT_EQ(p.width, 608);
     EXPECT_EQ(p.height, 456);
     tap(XK_Escape);
-    ASSERT_TRUE(c.wait_for(15000ms));
-    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0);
+    ends_with_status_zero(c, "Esc");
 }
 
 #if !TRALVIN_REAL_CART_IS_DEMO
@@ -554,9 +579,7 @@ TEST_F(RealRun, CtrlCEndsTheRunAsEscDoes)
     std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(c.running()) << read_file(dir + "/err.txt");
     ::kill(c.pid, SIGINT);
-    ASSERT_TRUE(c.wait_for(15000ms)) << "Ctrl-C did not end the program";
-    ASSERT_TRUE(WIFEXITED(c.status));
-    EXPECT_EQ(WEXITSTATUS(c.status), 0);
+    ends_with_status_zero(c, "Ctrl-C");
 }
 
 // An RGB pixel within JPEG error of an RGB565 colour.
@@ -584,10 +607,7 @@ TEST_F(RealRun, F12WritesTheScreenshot)
     child c = start({"-winplay"}, {}, dir);
     Window w = 0;
     picture p;
-    if (!wait_for_picture(c, &w, &p)) {
-        c.kill_now();
-        GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
-    }
+    if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
     focus(w);
     tap(XK_F12);
     std::string cart = TRALVIN_REAL_CART;
@@ -602,8 +622,7 @@ TEST_F(RealRun, F12WritesTheScreenshot)
     EXPECT_GT(count_near(j, colours.scenery), 20);
     ASSERT_TRUE(c.running()) << "the run goes on after the shot";
     tap(XK_Escape);
-    ASSERT_TRUE(c.wait_for(15000ms));
-    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0);
+    ends_with_status_zero(c, "Esc");
     EXPECT_EQ(read_file(dir + "/err.txt").find("can't"), std::string::npos);
 }
 
@@ -613,21 +632,14 @@ TEST_F(RealRun, WithoutSoundDeviceTheRunGoesOnSilent)
     child c = start({"-winplay"}, {"SDL_AUDIODRIVER=no_such_driver"});
     Window w = 0;
     picture p;
-    if (!wait_for_picture(c, &w, &p)) {
-        c.kill_now();
-        GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
-    }
+    if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
     focus(w);
     double x0 = find_colour(p, colours.player).mean_x;
-    key(XK_Right, true);
-    std::this_thread::sleep_for(1000ms);
-    key(XK_Right, false);
-    std::this_thread::sleep_for(200ms);
+    hold_right();
     ASSERT_TRUE(screenshot(w, &p));
     EXPECT_GT(find_colour(p, colours.player).mean_x, x0 + 20);
     tap(XK_Escape);
-    ASSERT_TRUE(c.wait_for(15000ms));
-    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0);
+    ends_with_status_zero(c, "Esc");
     std::string err = read_file(dir + "/err.txt");
     EXPECT_NE(err.find("tralvin: no sound device"), std::string::npos) << err;
 }
@@ -754,34 +766,11 @@ protected:
         return found;
     }
 
-    static bool viewable(Window w, XWindowAttributes* a)
-    {
-        return XGetWindowAttributes(dpy, w, a) && a->map_state == IsViewable && a->c_class == InputOutput;
-    }
-
-    // The topmost mapped top-level window of that name.
-    static Window window_named(const char* name)
-    {
-        Window root = DefaultRootWindow(dpy), parent, *kids = nullptr, found = 0;
-        unsigned n = 0;
-        if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
-        for (unsigned i = 0; i < n; i++) {
-            XWindowAttributes a;
-            char* wm_name = nullptr;
-            if (viewable(kids[i], &a) && XFetchName(dpy, kids[i], &wm_name) && wm_name) {
-                if (std::strcmp(wm_name, name) == 0) found = kids[i];
-            }
-            if (wm_name) XFree(wm_name);
-        }
-        if (kids) XFree(kids);
-        return found;
-    }
-
     static bool wait_window(child& c, const char* name, Window* w)
     {
         auto until = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < until && c.running()) {
-            if ((*w = window_named(name)) != 0) return true;
+            if ((*w = top_window(name)) != 0) return true;
             std::this_thread::sleep_for(50ms);
         }
         return false;
@@ -836,7 +825,7 @@ protected:
         click("Load");
         Window chooser = 0;
         ASSERT_TRUE(wait_window(c, chooser_title, &chooser)) << "no file chooser came up";
-        for (int attempt = 0; attempt < 5 && count_trace(line) == before && window_named(chooser_title); attempt++) {
+        for (int attempt = 0; attempt < 5 && count_trace(line) == before && top_window(chooser_title); attempt++) {
             focus(chooser);
             if (typed.empty()) {
                 tap(XK_Escape);
@@ -850,7 +839,7 @@ protected:
                 tap(XK_Return);
             }
             auto until = std::chrono::steady_clock::now() + 6s;
-            while (count_trace(line) == before && window_named(chooser_title) && std::chrono::steady_clock::now() < until)
+            while (count_trace(line) == before && top_window(chooser_title) && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(50ms);
         }
         ASSERT_TRUE(status_shown(c, status, before + 1)) << "no \"" << status << "\": " << read_file(dir + "/err.txt");
@@ -893,13 +882,6 @@ protected:
         e.xclient.data.l[1] = CurrentTime;
         XSendEvent(dpy, gui, False, NoEventMask, &e);
         XFlush(dpy);
-    }
-
-    void ends_with_status_zero(child& c)
-    {
-        ASSERT_TRUE(c.wait_for(15000ms)) << "closing the window did not end the program";
-        ASSERT_TRUE(WIFEXITED(c.status));
-        EXPECT_EQ(WEXITSTATUS(c.status), 0) << read_file(dir + "/err.txt");
     }
 
     void copy_demo(const std::string& to)
@@ -964,7 +946,7 @@ TEST_F(RealGui, WindowShowsItsObjectsAndPictures)
         std::printf("[   NOTE   ] the GUI's pictures cannot be read yet: their colours are not checked\n");
     }
     close_gui();
-    ends_with_status_zero(c);
+    ends_with_status_zero(c, "closing the window");
 }
 
 // The chooser starts in roms/ of the current directory, or in the current directory itself
@@ -991,7 +973,7 @@ TEST_P(RealChooser, StartsInTheRomsFolder)
     ASSERT_TRUE(gui_up(c)) << read_file(dir + "/err.txt");
     load(c, k.typed, k.status);
     close_gui();
-    ends_with_status_zero(c);
+    ends_with_status_zero(c, "closing the window");
 }
 
 const chooser_case chooser_cases[] = {
@@ -1016,7 +998,7 @@ TEST_F(RealGui, LoadThenStartPlaysTheDemoAndEscReturnsToTheWindow)
     play_once(c, 1024, 768);
     play_once(c, 1024, 768);
     close_gui();
-    ends_with_status_zero(c);
+    ends_with_status_zero(c, "closing the window");
     EXPECT_EQ(read_file(cwd + "/tralv.prefs"), prefs(0, 0));
 }
 
@@ -1035,7 +1017,7 @@ TEST_F(RealGui, CheckboxesChooseTheDisplayAndAreKept)
     click("Overlay");
     click("Window");
     close_gui();
-    ends_with_status_zero(c);
+    ends_with_status_zero(c, "closing the window");
     EXPECT_EQ(read_file(cwd + "/tralv.prefs"), prefs(1, 1));
 }
 
