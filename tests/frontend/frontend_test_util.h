@@ -1,11 +1,14 @@
 // Shared set-up of the front end's headless tests: a fresh program state, a cartridge file
-// that exists, running the program with a command line, and reading what it printed.
+// that exists, running the program with a command line or as the GUI drives it, reading what
+// it printed, and a current directory of its own.
 #ifndef TRALVIN_TESTS_FRONTEND_UTIL_H
 #define TRALVIN_TESTS_FRONTEND_UTIL_H
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -60,6 +63,50 @@ protected:
     static int count_log(const std::string& prefix)
     {
         return static_cast<int>(headless_log_matching(prefix).size());
+    }
+
+    // The program as the GUI drives it, the cartridge loaded and the display mode chosen;
+    // returns InitSystem's result.
+    int start_as_gui(int overlay, int winplay)
+    {
+        int result = InitSystem();
+        project1.gui_mode = 1;
+        project1.rom_loaded = 1;
+        project1.rom_path = cart;
+        project1.overlay = overlay;
+        project1.winplay = winplay;
+        return result;
+    }
+};
+
+// The program in a current directory of its own, a fresh one removed at the end; the test's
+// own is given back.
+class OwnDirectoryTest : public FrontendTest {
+protected:
+    std::string home;   // the test's own current directory
+    std::string dir;    // the program's
+
+    void SetUp() override
+    {
+        FrontendTest::SetUp();
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        home = here;
+        std::string tmpl = ::testing::TempDir() + "frontend_dir_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+
+    void TearDown() override
+    {
+        if (!home.empty()) {
+            EXPECT_EQ(chdir(home.c_str()), 0);
+        }
+        if (!dir.empty()) {
+            EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+        }
+        FrontendTest::TearDown();
     }
 };
 

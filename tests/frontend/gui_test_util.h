@@ -4,8 +4,6 @@
 #ifndef TRALVIN_TESTS_FRONTEND_GUI_UTIL_H
 #define TRALVIN_TESTS_FRONTEND_GUI_UTIL_H
 
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -25,30 +23,8 @@ inline std::string prefs_bytes(uint32_t overlay, uint32_t winplay)
     return "O (" + be32_bytes(overlay) + ")\nW (" + be32_bytes(winplay) + ")\nQ ()\n";
 }
 
-class GuiTest : public FrontendTest {
+class GuiTest : public OwnDirectoryTest {
 protected:
-    std::string home;   // the test's own current directory, given back at the end
-    std::string dir;    // the program's
-
-    void SetUp() override
-    {
-        FrontendTest::SetUp();
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        home = here;
-        std::string tmpl = ::testing::TempDir() + "frontend_gui_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(home.c_str()), 0);
-        EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
-        FrontendTest::TearDown();
-    }
-
     // The program's start in GUI mode, up to its event loop.
     static void build_gui()
     {

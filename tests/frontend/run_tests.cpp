@@ -13,15 +13,7 @@ using calls = std::vector<std::string>;
 class RunTest : public FrontendTest {
 protected:
     // The program as the GUI would drive it: set up, then runs on demand.
-    void start_program(int overlay, int winplay)
-    {
-        ASSERT_EQ(InitSystem(), 0);
-        project1.gui_mode = 1;
-        project1.rom_loaded = 1;
-        project1.rom_path = cart;
-        project1.overlay = overlay;
-        project1.winplay = winplay;
-    }
+    void start_program(int overlay, int winplay) { ASSERT_EQ(start_as_gui(overlay, winplay), 0); }
 
     // One run of frames frames (Esc pressed at the last one's start).
     int one_run(int frames)

@@ -114,31 +114,18 @@ const int jpeg_error = 3;
 
 // ---- runs in a current directory of their own ----
 
-class ScreenshotTest : public FrontendTest {
+class ScreenshotTest : public OwnDirectoryTest {
 protected:
-    std::string home, dir;
-
     void SetUp() override
     {
-        FrontendTest::SetUp();
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        home = here;
-        std::string tmpl = ::testing::TempDir() + "tralvin_shot_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        OwnDirectoryTest::SetUp();
         unsetenv("VELMORA");
     }
 
     void TearDown() override
     {
         unsetenv("VELMORA");
-        if (!home.empty()) {
-            EXPECT_EQ(chdir(home.c_str()), 0);
-        }
-        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
-        FrontendTest::TearDown();
+        OwnDirectoryTest::TearDown();
     }
 
     static void make_dir(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
@@ -171,12 +158,7 @@ protected:
     // the start of each frame in helps; the run's result, with what went to stderr in *err.
     int run_with_help(int overlay, int winplay, int frames, const std::vector<int>& helps, std::string* err)
     {
-        EXPECT_EQ(InitSystem(), 0);
-        project1.gui_mode = 1;
-        project1.rom_loaded = 1;
-        project1.rom_path = cart;
-        project1.overlay = overlay;
-        project1.winplay = winplay;
+        EXPECT_EQ(start_as_gui(overlay, winplay), 0);
         for (int f : helps) headless_script_key(f, RAWKEY_HELP, 1);
         headless_script_key(frames - 1, RAWKEY_ESC, 0);
         ::testing::internal::CaptureStderr();
