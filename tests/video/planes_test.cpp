@@ -17,10 +17,11 @@ constexpr uint16_t plane_a = 0x4000, plane_b = 0x6000, window_tab = 0xA000, spri
 constexpr uint16_t PRI = 0x8000, VF = 0x1000, HF = 0x0800;
 constexpr uint16_t pal(unsigned p) { return static_cast<uint16_t>(p << 13); }
 
-// 32- or 40-cell mode (with interlace bits in r12), planes 64 x 32, display on, no sprites.
-void setup(unsigned r12)
+// 32- or 40-cell mode (with interlace bits in r12), planes 64 x 32, display on, no sprites;
+// the frame buffer as vdp_power_on's remap says.
+void setup(unsigned r12, int remap = 1)
 {
-    vdp_power_on();
+    vdp_power_on(16, remap);
     set_reg(1, 0x44);
     set_reg(12, r12);
     set_reg(2, plane_a >> 10);
@@ -121,13 +122,9 @@ TEST(VdpPlanes, WindowEdgeOverFinelyScrolledPlaneA)
 // row, mode 3 its own. Both planes hold irregular cells, so any other pair shifts the line.
 
 // Patterns 1-3, indexed by pattern number.
-const char* const grad_rows[8] = {"12345678", "23456781", "34567812", "45678123",
-                                  "56781234", "67812345", "78123456", "81234567"};
-const char* const glyph_rows[8] = {"33333300", "33000000", "33000000", "33333000",
-                                   "33000000", "33000000", "33000000", "00000000"};
 const char* const dots_rows[8] = {"90a0b0c0", "0d0e0f01", "20304050", "06070809",
                                   "a0b0c0d0", "0e0f0102", "03040506", "70809000"};
-const char* const* const content_rows[4] = {nullptr, grad_rows, glyph_rows, dots_rows};
+const char* const* const content_rows[4] = {nullptr, gradient_rows, glyph_f_rows, dots_rows};
 
 unsigned hex_value(char ch) { return static_cast<unsigned>(ch <= '9' ? ch - '0' : ch - 'a' + 10); }
 
@@ -351,15 +348,7 @@ TEST(VdpPlanes, InterlaceMode2FieldRows)
     for (const field_case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.odd ? "odd" : "even") << " field, line " << c.line
                                         << ", vsram " << c.vsram_a << (c.vflip ? ", flipped" : ""));
-        vdp_power_on(16, 0);
-        set_reg(1, 0x44);
-        set_reg(12, 0x06);
-        set_reg(2, plane_a >> 10);
-        set_reg(3, window_tab >> 10);
-        set_reg(4, plane_b >> 13);
-        set_reg(5, sprites >> 9);
-        set_reg(13, hscroll >> 10);
-        set_reg(16, 0x01);
+        setup(0x06, 0);             // the merged bytes unconverted in the frame buffer
         set_reg(17, 0x04);          // window over pixels 0-63
         write_row_patterns();
         const uint16_t flip = c.vflip ? VF : 0;

@@ -36,13 +36,9 @@ uint16_t palette_colour(unsigned p, unsigned i)
     }
 }
 
-// Patterns of the scenes, one hex digit per pixel.
-const char* const glyph_f[8] = {"33333300", "33000000", "33000000", "33333000",
-                                "33000000", "33000000", "33000000", "00000000"};
+// The scenes' own pattern besides the fixture's F and gradient, one hex digit per pixel.
 const char* const box[8] = {"44444444", "40000004", "40000004", "40000004",
                             "40000004", "40000004", "40000004", "44444444"};
-const char* const gradient[8] = {"12345678", "23456781", "34567812", "45678123",
-                                 "56781234", "67812345", "78123456", "81234567"};
 
 enum { P_SOLID1 = 1, P_SOLID2, P_GLYPH, P_BOX, P_SOLID5, P_SOLID6, P_GRADIENT,
        P_SPRITE = 16 };    // 16..27: solid colours 1..12, for multi-cell sprites
@@ -50,9 +46,9 @@ enum { P_SOLID1 = 1, P_SOLID2, P_GLYPH, P_BOX, P_SOLID5, P_SOLID6, P_GRADIENT,
 const char* const* pattern_rows(unsigned n)
 {
     switch (n) {
-    case P_GLYPH: return glyph_f;
+    case P_GLYPH: return glyph_f_rows;
     case P_BOX: return box;
-    case P_GRADIENT: return gradient;
+    case P_GRADIENT: return gradient_rows;
     default: return nullptr;
     }
 }
@@ -106,9 +102,9 @@ void load_scene_basics(bool h40)
     for (unsigned p = 0; p < 4; p++)
         for (unsigned i = 0; i < 16; i++)
             write_cram(p * 16 + i, palette_colour(p, i));
-    write_pattern(P_GLYPH, glyph_f);
+    write_pattern(P_GLYPH, glyph_f_rows);
     write_pattern(P_BOX, box);
-    write_pattern(P_GRADIENT, gradient);
+    write_pattern(P_GRADIENT, gradient_rows);
     fill_pattern(P_SOLID1, 1);
     fill_pattern(P_SOLID2, 2);
     fill_pattern(P_SOLID5, 5);

@@ -111,6 +111,11 @@ void write_pattern(unsigned n, const char* const rows[8])
     write_vram(static_cast<uint16_t>(n * 32), w);
 }
 
+const char* const glyph_f_rows[8] = {"33333300", "33000000", "33000000", "33333000",
+                                     "33000000", "33000000", "33000000", "00000000"};
+const char* const gradient_rows[8] = {"12345678", "23456781", "34567812", "45678123",
+                                      "56781234", "67812345", "78123456", "81234567"};
+
 void fill_pattern(unsigned n, unsigned colour)
 {
     uint16_t v = static_cast<uint16_t>(colour * 0x1111);

@@ -34,6 +34,10 @@ void write_cram(unsigned entry, uint16_t bus_colour);
 void write_vsram(unsigned entry, uint16_t v);
 // A 4-bit pattern from eight rows of eight hex digits.
 void write_pattern(unsigned n, const char* const rows[8]);
+// Patterns the scenes share: an F in colour 3, which no flip leaves alike, and a gradient
+// whose every row starts one colour further on.
+extern const char* const glyph_f_rows[8];
+extern const char* const gradient_rows[8];
 void fill_pattern(unsigned n, unsigned colour);
 void write_sprite(unsigned k, int x, int y, unsigned hcells, unsigned vcells, unsigned link,
                   uint16_t attr);
