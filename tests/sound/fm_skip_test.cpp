@@ -27,6 +27,7 @@ struct Step {
 enum { RENDER = -1, TIMER_OVER = -2 };
 
 Step wr(int part, int reg, int value) { return {part, reg, value}; }
+void add(std::vector<Step>& v, std::initializer_list<Step> steps) { v.insert(v.end(), steps); }
 Step render(int samples) { return {0, RENDER, samples}; }
 
 // Register of operator n (1-4) of channel c (1-6).
@@ -172,96 +173,77 @@ const Sequence SEQUENCES[] = {
     {"key-on after a long silence", false, [] {
          std::vector<Step> v;
          patch(v, 2);
-         v.push_back(render(20000));
-         v.push_back(key(2, 0xF0));
-         v.push_back(render(3000));
+         add(v, {render(20000),
+                 key(2, 0xF0), render(3000)});
          return v;
      }},
     {"key-off and key-on within one frame", false, [] {
          std::vector<Step> v;
          patch(v, 1, 0x0F);
          patch(v, 5, 0x0F);
-         v.push_back(key(1, 0xF0));
-         v.push_back(key(5, 0xF0));
-         v.push_back(render(400));
-         v.push_back(key(1, 0x00));
-         v.push_back(render(250));  // released to the end inside this render
-         v.push_back(key(1, 0xF0));
-         v.push_back(render(85));
-         v.push_back(key(5, 0x00));
-         v.push_back(render(1));
-         v.push_back(key(5, 0x50));  // operators 1 and 3 only
-         v.push_back(render(FRAME));
+         add(v, {key(1, 0xF0), key(5, 0xF0), render(400),
+                 key(1, 0x00), render(250),  // released to the end inside this render
+                 key(1, 0xF0), render(85),
+                 key(5, 0x00), render(1),
+                 key(5, 0x50),  // operators 1 and 3 only
+                 render(FRAME)});
          return v;
      }},
     {"slow release crossing into silence and its end", false, [] {
          std::vector<Step> v;
          patch(v, 3, 0x03);
-         v.push_back(key(3, 0xF0));
-         v.push_back(render(300));
-         v.push_back(key(3, 0x00));
+         add(v, {key(3, 0xF0), render(300),
+                 key(3, 0x00)});
          for (int i = 0; i < 40; i++) v.push_back(render(FRAME));
-         v.push_back(key(3, 0xF0));
-         v.push_back(render(500));
+         add(v, {key(3, 0xF0), render(500)});
          return v;
      }},
     {"attack rate written to an operator held at rate 0", false, [] {
          std::vector<Step> v;
          patch(v, 4);
          for (int n = 1; n <= 4; n++) v.push_back(op_wr(4, n, 0x50, 0x00));
-         v.push_back(key(4, 0xF0));  // attack at rate 0: held at 4,088 units, phases running
-         v.push_back(render(5000));
-         v.push_back(op_wr(4, 2, 0x50, 0x1F));
-         v.push_back(op_wr(4, 4, 0x50, 0x14));
-         v.push_back(render(2000));
+         add(v, {key(4, 0xF0),  // attack at rate 0: held at 4,088 units, phases running
+                 render(5000),
+                 op_wr(4, 2, 0x50, 0x1F), op_wr(4, 4, 0x50, 0x14), render(2000)});
          return v;
      }},
     {"level written to an operator held loud in decay", false, [] {
          std::vector<Step> v;
          patch(v, 1);
-         v.push_back(op_wr(1, 4, 0x60, 0x00));  // decay rate 0: held at full envelope
-         v.push_back(op_wr(1, 4, 0x40, 0x7F));  // but total level 127: silent
-         v.push_back(op_wr(1, 2, 0x40, 0x7F));
-         v.push_back(key(1, 0xA0));              // operators 2 and 4
-         v.push_back(render(3000));
-         v.push_back(op_wr(1, 4, 0x40, 0x00));
-         v.push_back(render(1000));
+         add(v, {op_wr(1, 4, 0x60, 0x00),  // decay rate 0: held at full envelope
+                 op_wr(1, 4, 0x40, 0x7F),  // but total level 127: silent
+                 op_wr(1, 2, 0x40, 0x7F), key(1, 0xA0),  // operators 2 and 4
+                 render(3000),
+                 op_wr(1, 4, 0x40, 0x00), render(1000)});
          return v;
      }},
     {"release rate written to held operators", false, [] {
          std::vector<Step> v;
          patch(v, 6, 0x0F);
-         v.push_back(key(6, 0xF0));
-         v.push_back(render(300));
-         v.push_back(key(6, 0x00));
-         v.push_back(render(FRAME));
+         add(v, {key(6, 0xF0), render(300),
+                 key(6, 0x00), render(FRAME)});
          for (int n = 1; n <= 4; n++) v.push_back(op_wr(6, n, 0x80, 0xF0 | (n * 3)));
-         v.push_back(render(FRAME));
-         v.push_back(key(6, 0xF0));
-         v.push_back(render(FRAME));
+         add(v, {render(FRAME),
+                 key(6, 0xF0), render(FRAME)});
          return v;
      }},
     {"sustain rising through silence at sustain level 15", false, [] {
          std::vector<Step> v;
          patch(v, 2);
          for (int n = 1; n <= 4; n++) {
-             v.push_back(op_wr(2, n, 0x60, 0x1F));  // fast decay to 93 dB
-             v.push_back(op_wr(2, n, 0x70, 0x04));
-             v.push_back(op_wr(2, n, 0x80, 0xF8));
+             add(v, {op_wr(2, n, 0x60, 0x1F),  // fast decay to 93 dB
+                     op_wr(2, n, 0x70, 0x04), op_wr(2, n, 0x80, 0xF8)});
          }
          v.push_back(key(2, 0xF0));
          for (int i = 0; i < 30; i++) v.push_back(render(FRAME));
-         v.push_back(key(2, 0x00));
-         v.push_back(key(2, 0xF0));
-         v.push_back(render(FRAME));
+         add(v, {key(2, 0x00), key(2, 0xF0), render(FRAME)});
          return v;
      }},
     {"sustain level lowered during a silent decay", false, [] {
          std::vector<Step> v;
          patch(v, 1);
          for (int n = 1; n <= 4; n++) {
-             v.push_back(op_wr(1, n, 0x60, 0x09));
-             v.push_back(op_wr(1, n, 0x80, 0xF8));  // decaying towards 93 dB
+             add(v, {op_wr(1, n, 0x60, 0x09), op_wr(1, n, 0x80, 0xF8)});  // decaying towards 93 dB
          }
          v.push_back(key(1, 0xF0));
          for (int i = 0; i < 12; i++) v.push_back(render(FRAME));
@@ -273,83 +255,55 @@ const Sequence SEQUENCES[] = {
     {"DAC toggling channel 6", false, [] {
          std::vector<Step> v;
          patch(v, 6);
-         v.push_back(key(6, 0xF0));
-         v.push_back(render(200));
-         v.push_back(wr(0, 0x2A, 0x40));
-         v.push_back(wr(0, 0x2B, 0x80));  // channel 6 rests, the DAC plays
-         v.push_back(render(FRAME));
-         v.push_back(key(6, 0x00));        // key-off while resting
-         v.push_back(wr(0, 0x2A, 0xF0));
-         v.push_back(render(300));
-         v.push_back(wr(0, 0x2B, 0x00));
-         v.push_back(render(FRAME));
-         v.push_back(key(6, 0xF0));
-         v.push_back(wr(0, 0x2B, 0x80));
-         v.push_back(render(50));
-         v.push_back(wr(0, 0x2B, 0x00));
-         v.push_back(render(FRAME));
+         add(v, {key(6, 0xF0), render(200),
+                 wr(0, 0x2A, 0x40), wr(0, 0x2B, 0x80),  // channel 6 rests, the DAC plays
+                 render(FRAME),
+                 key(6, 0x00),  // key-off while resting
+                 wr(0, 0x2A, 0xF0), render(300),
+                 wr(0, 0x2B, 0x00), render(FRAME),
+                 key(6, 0xF0), wr(0, 0x2B, 0x80), render(50),
+                 wr(0, 0x2B, 0x00), render(FRAME)});
          return v;
      }},
     {"LFO with vibrato and tremolo channels", true, [] {
          std::vector<Step> v;
          patch(v, 1);
          patch(v, 4);
-         v.push_back(render(2345));            // all channels silent, the LFO running
-         v.push_back(chan_wr(1, 0xB4, 0xC7));  // vibrato depth 7
-         v.push_back(chan_wr(4, 0xB4, 0xF0));  // tremolo depth 3
+         add(v, {render(2345),  // all channels silent, the LFO running
+                 chan_wr(1, 0xB4, 0xC7),  // vibrato depth 7
+                 chan_wr(4, 0xB4, 0xF0)});  // tremolo depth 3
          for (int n = 1; n <= 4; n++) v.push_back(op_wr(4, n, 0x60, 0x86));
-         v.push_back(render(4000));            // both silent, channel 1's phases under vibrato
-         v.push_back(key(1, 0xF0));
-         v.push_back(key(4, 0xF0));
-         v.push_back(render(3000));
-         v.push_back(key(1, 0x00));
-         v.push_back(key(4, 0x00));
-         v.push_back(render(6000));
-         v.push_back(wr(0, 0x22, 0x00));       // LFO off, the offsets cleared
-         v.push_back(key(1, 0xF0));
-         v.push_back(render(FRAME));
-         v.push_back(wr(0, 0x22, 0x0F));
-         v.push_back(key(4, 0xF0));
-         v.push_back(render(FRAME));
+         add(v, {render(4000),  // both silent, channel 1's phases under vibrato
+                 key(1, 0xF0), key(4, 0xF0), render(3000),
+                 key(1, 0x00), key(4, 0x00), render(6000),
+                 wr(0, 0x22, 0x00),  // LFO off, the offsets cleared
+                 key(1, 0xF0), render(FRAME),
+                 wr(0, 0x22, 0x0F), key(4, 0xF0), render(FRAME)});
          return v;
      }},
     {"channel 3 special frequencies", false, [] {
          std::vector<Step> v;
          patch(v, 3);
-         v.push_back(wr(0, 0x27, 0x40));
-         v.push_back(wr(0, 0xAD, 0x1A));
-         v.push_back(wr(0, 0xA9, 0x44));
-         v.push_back(wr(0, 0xAC, 0x0B));
-         v.push_back(wr(0, 0xA8, 0x90));
-         v.push_back(render(2000));
-         v.push_back(key(3, 0xF0));
-         v.push_back(render(2000));
+         add(v, {wr(0, 0x27, 0x40), wr(0, 0xAD, 0x1A), wr(0, 0xA9, 0x44), wr(0, 0xAC, 0x0B),
+                 wr(0, 0xA8, 0x90), render(2000),
+                 key(3, 0xF0), render(2000)});
          return v;
      }},
     {"timer A keying channel 3 on in CSM mode", false, [] {
          std::vector<Step> v;
          patch(v, 3);
-         v.push_back(wr(0, 0x27, 0x80));
-         v.push_back(render(700));  // silent, not rendered
-         v.push_back({0, TIMER_OVER, 0});
-         v.push_back(render(900));
+         add(v, {wr(0, 0x27, 0x80), render(700),  // silent, not rendered
+                 {0, TIMER_OVER, 0}, render(900)});
          return v;
      }},
     {"frequencies written to silent channels", false, [] {
          std::vector<Step> v;
          patch(v, 3);
          patch(v, 5);
-         v.push_back(wr(0, 0x27, 0x40));
-         v.push_back(render(1500));  // both silent: counters moved at once
-         v.push_back(wr(0, 0xAC, 0x13));
-         v.push_back(wr(0, 0xA8, 0x21));  // channel 3's operator 3 alone
-         v.push_back(chan_wr(5, 0xA4, 0x2C));
-         v.push_back(chan_wr(5, 0xA0, 0x77));
-         v.push_back(op_wr(5, 1, 0x30, 0x3F));
-         v.push_back(render(1500));
-         v.push_back(key(3, 0xF0));
-         v.push_back(key(5, 0xF0));
-         v.push_back(render(1000));
+         add(v, {wr(0, 0x27, 0x40), render(1500),  // both silent: counters moved at once
+                 wr(0, 0xAC, 0x13), wr(0, 0xA8, 0x21),  // channel 3's operator 3 alone
+                 chan_wr(5, 0xA4, 0x2C), chan_wr(5, 0xA0, 0x77), op_wr(5, 1, 0x30, 0x3F), render(1500),
+                 key(3, 0xF0), key(5, 0xF0), render(1000)});
          return v;
      }},
 };
@@ -364,12 +318,10 @@ TEST(FmSkip, ReleaseEndingAtEachSampleOfARender) {
     for (int length = 1; length <= 120; length++) {
         std::vector<Step> v;
         patch(v, 2, 0x0F);
-        v.push_back(key(2, 0xF0));
-        v.push_back(render(300));
-        v.push_back(key(2, 0x00));
-        v.push_back(render(200));  // past the audible limit, still releasing
-        v.push_back(render(length));
-        v.push_back(render(1));
+        add(v, {key(2, 0xF0), render(300),
+                key(2, 0x00), render(200),  // past the audible limit, still releasing
+                render(length),
+                render(1)});
         expect_same_both_ways("release, then " + std::to_string(length) + " samples", v, false);
     }
 }
