@@ -264,52 +264,29 @@ static void key_off(fm_slot* s)
 
 // ---- Routing and channel reset ----
 
+// Where operators 1-3 of each algorithm send their output: into the phase input of operator
+// 2, 3 or 4, or to the channel's output; algorithm 5's operator 1 feeds all three at once
+// (a null route, which the render spreads). Operator 4 always goes to the output.
+enum { ROUTE_OP2, ROUTE_OP3, ROUTE_OP4, ROUTE_OUT, ROUTE_OPS_2_3_4 };
+static const uint8_t ALGORITHM_ROUTES[8][3] = {
+    {ROUTE_OP2, ROUTE_OP3, ROUTE_OP4},       // 0: 1 > 2 > 3 > 4
+    {ROUTE_OP3, ROUTE_OP3, ROUTE_OP4},       // 1: (1 + 2) > 3 > 4
+    {ROUTE_OP4, ROUTE_OP3, ROUTE_OP4},       // 2: (1 + (2 > 3)) > 4
+    {ROUTE_OP2, ROUTE_OP4, ROUTE_OP4},       // 3: ((1 > 2) + 3) > 4
+    {ROUTE_OP2, ROUTE_OUT, ROUTE_OP4},       // 4: 1 > 2 and 3 > 4
+    {ROUTE_OPS_2_3_4, ROUTE_OUT, ROUTE_OUT}, // 5: 1 > each of 2, 3, 4
+    {ROUTE_OP2, ROUTE_OUT, ROUTE_OUT},       // 6: 1 > 2; 3 and 4 alone
+    {ROUTE_OUT, ROUTE_OUT, ROUTE_OUT},       // 7: all four to the output
+};
+
 static void setup_connection(fm_channel* ch)
 {
-    int32_t* carrier = &out_ch[ch->pan];
-    switch (ch->algo) {
-    case 0:
-        ch->connect1 = &pg_in2;
-        ch->connect2 = &pg_in3;
-        ch->connect3 = &pg_in4;
-        break;
-    case 1:
-        ch->connect1 = &pg_in3;
-        ch->connect2 = &pg_in3;
-        ch->connect3 = &pg_in4;
-        break;
-    case 2:
-        ch->connect1 = &pg_in4;
-        ch->connect2 = &pg_in3;
-        ch->connect3 = &pg_in4;
-        break;
-    case 3:
-        ch->connect1 = &pg_in2;
-        ch->connect2 = &pg_in4;
-        ch->connect3 = &pg_in4;
-        break;
-    case 4:
-        ch->connect1 = &pg_in2;
-        ch->connect2 = carrier;
-        ch->connect3 = &pg_in4;
-        break;
-    case 5:
-        ch->connect1 = nullptr;
-        ch->connect2 = carrier;
-        ch->connect3 = carrier;
-        break;
-    case 6:
-        ch->connect1 = &pg_in2;
-        ch->connect2 = carrier;
-        ch->connect3 = carrier;
-        break;
-    default:
-        ch->connect1 = carrier;
-        ch->connect2 = carrier;
-        ch->connect3 = carrier;
-        break;
-    }
-    ch->connect4 = carrier;
+    int32_t* const to[] = {&pg_in2, &pg_in3, &pg_in4, &out_ch[ch->pan], nullptr};
+    const uint8_t* route = ALGORITHM_ROUTES[ch->algo & 7];
+    ch->connect1 = to[route[0]];
+    ch->connect2 = to[route[1]];
+    ch->connect3 = to[route[2]];
+    ch->connect4 = to[ROUTE_OUT];
 }
 
 static void reset_channel(fm_state* st, fm_channel* ch, int count)
