@@ -183,7 +183,7 @@ int LoadRom_Func(void)
     project1.rom_path = path;
     // Whatever comes of the load, the cartridge memory no longer holds what the machine ran.
     project1.reinit = 1;
-    if (access(path.c_str(), F_OK) != 0) return load_ends("The file could not be accessed!", 0);
+    if (!cartridge_accessible(path.c_str())) return load_ends("The file could not be accessed!", 0);
     if (!load_rom(path.c_str())) return load_ends("The file selected seems to be corrupted!", 0);
     return load_ends("Rom file loaded successfully", 1);
 }

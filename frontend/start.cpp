@@ -104,7 +104,7 @@ void CleanUp(const char* message)
 
 // A cartridge is a regular file that this user may read. Neither access nor stat opens the
 // file, so a named pipe or a device is turned away here without waiting on it.
-static int cartridge_accessible(const char* path)
+int cartridge_accessible(const char* path)
 {
     struct stat st;
     return access(path, R_OK) == 0 && stat(path, &st) == 0 && S_ISREG(st.st_mode);

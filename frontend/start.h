@@ -32,6 +32,9 @@ extern rtg_pixmap* rtgbitmap[2];
 int InitSystem(void);
 // Prints the message if given and releases everything that was acquired.
 void CleanUp(const char* message);
+// 1 when path names a readable regular file, tested without opening it (a named pipe would
+// wait for a writer): what both the command line and the Load button ask of a cartridge.
+int cartridge_accessible(const char* path);
 // The whole program; the result is the exit status: 1 when the display cannot be opened or
 // the cartridge cannot be read or loaded, else 0.
 int tralvin_main(int argc, char** argv);

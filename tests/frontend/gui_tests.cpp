@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Notifications, ::testing::ValuesIn(notify_cases)
 
 // ---- the Load button ----
 
-enum answer_kind { CANCEL, MISSING_FILE, CARTRIDGE };
+enum answer_kind { CANCEL, MISSING_FILE, DIRECTORY, CARTRIDGE };
 
 struct load_case {
     const char* name;
@@ -164,6 +164,7 @@ struct load_case {
 const load_case load_cases[] = {
     {"cancelled", CANCEL, 1, "Load rom operation cancelled", 0, 0, 0},
     {"inaccessible", MISSING_FILE, 1, "The file could not be accessed!", 0, 1, 0},
+    {"directory", DIRECTORY, 1, "The file could not be accessed!", 0, 1, 0},
     {"corrupted", CARTRIDGE, 0, "The file selected seems to be corrupted!", 0, 1, 1},
     {"good", CARTRIDGE, 1, "Rom file loaded successfully", 1, 1, 1},
 };
@@ -177,8 +178,9 @@ TEST_P(LoadButton, RequestsAFileLoadsItAndSaysHowItWent)
     project1.reinit = 0;   // as after a run
     md.load_result = c.load_result;
     const std::string missing = dir + "/no_such_game.bin";
+    const std::string chosen = c.answer == MISSING_FILE ? missing : c.answer == DIRECTORY ? dir : cart;
     if (c.answer == CANCEL) headless_file_cancel();
-    else headless_file_choose(c.answer == MISSING_FILE ? missing : cart);
+    else headless_file_choose(chosen);
     headless_log_clear();
     headless_gui_click("Load");
     host_gui_input(app, 0);
@@ -189,7 +191,7 @@ TEST_P(LoadButton, RequestsAFileLoadsItAndSaysHowItWent)
     if (c.load_calls) {
         EXPECT_EQ(md.loaded[0], cart);
     }
-    EXPECT_EQ(project1.rom_path, c.answer == CANCEL ? "" : c.answer == MISSING_FILE ? missing : cart);
+    EXPECT_EQ(project1.rom_path, c.answer == CANCEL ? "" : chosen);
     // Asleep while the requester is open, awake after it.
     EXPECT_EQ(headless_log(), (lines{"gui_sleep 1", "file_request", "gui_sleep 0"}));
     CleanUp(nullptr);
