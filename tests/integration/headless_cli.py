@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The headless runner's command line and its robustness: bad options exit 2 with the usage;
-cartridges full of garbage run to the end and print the summary. Bad cartridge files are
+outputs that cannot be written fail in one line; cartridges full of garbage run to the end
+and print the summary. Bad cartridge files are
 cartridge_files.py's."""
 import os
 import random
@@ -43,6 +44,21 @@ def main():
                            ((good, good), "two cartridges")]:
             r = run(runner, *args)
             expect(r.returncode == 2 and "usage" in r.stderr, f"usage and exit 2 for {what}")
+
+        # An output that cannot be written is one line naming the file, and a non-zero status:
+        # a missing folder, a device that takes no bytes (/dev/full), a file for a folder.
+        missing = os.path.join(tmp, "no-such-folder")
+        for args, named in [(("--png", "/dev/full"), "/dev/full"),
+                            (("--png", missing + "/last.png"), missing + "/last.png"),
+                            (("--png-every", "5", missing), missing + "/frame000005.png"),
+                            (("--png-every", "5", good), good + "/frame000005.png"),
+                            (("--wav", "/dev/full"), "/dev/full"),
+                            (("--wav", missing + "/sound.wav"), missing + "/sound.wav")]:
+            r = run(runner, "--frames", "10", *args, good)
+            lines = r.stderr.strip().splitlines()
+            expect(r.returncode != 0 and len(lines) == 1 and named in lines[0] and not r.stdout,
+                   f"{' '.join(args)}: status {r.returncode}, one line naming {named} "
+                   f"({r.stderr.strip()[:200]!r})")
 
         # Marking where a profile starts changes nothing the machine does, wherever it falls.
         code = os.path.join(tmp, "loop.bin")

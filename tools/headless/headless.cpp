@@ -176,20 +176,56 @@ void rgb565_to_rgb888(uint16_t p, uint8_t* out) {
     out[2] = (uint8_t)((b << 3) | (b >> 2));
 }
 
+// Every output file is created, written and closed through these two, so that a failure
+// anywhere (a missing folder, a full disk, /dev/full) is one line naming the file and why.
+FILE* create_output(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::fprintf(stderr, "tralvin-headless: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    return f;
+}
+
+// Closes the file; false (and the line) when any write to it or the close itself failed.
+// written_errno is the errno of a failed write (0: the writes went well); why overrides the
+// system's reason where the writer knows better.
+bool finish_output(FILE* f, const std::string& path, int written_errno, const char* why = nullptr) {
+    int first = written_errno;
+    if (std::ferror(f) && !first) first = EIO;
+    errno = 0;
+    if (std::fflush(f) != 0 && !first) first = errno ? errno : EIO;
+    errno = 0;
+    if (std::fclose(f) != 0 && !first) first = errno ? errno : EIO;
+    if (!first && !why) return true;
+    if (!why) why = std::strerror(first);
+    std::fprintf(stderr, "tralvin-headless: cannot write %s: %s\n", path.c_str(), why);
+    return false;
+}
+
+// libpng reports a failed write through its error function; this one keeps the reason for
+// finish_output instead of printing a line of its own.
+struct png_failure {
+    char why[256] = "";
+};
+
+void png_error_keep(png_structp png, png_const_charp message) {
+    png_failure* failure = static_cast<png_failure*>(png_get_error_ptr(png));
+    int saved = errno;
+    std::snprintf(failure->why, sizeof failure->why, "%s%s%s", message, saved ? ", " : "",
+                  saved ? std::strerror(saved) : "");
+    png_longjmp(png, 1);
+}
+
+void png_warning_ignore(png_structp, png_const_charp) {}
+
 bool write_png(const std::string& path) {
     const frame_viewport& v = bitmap.viewport;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "tralvin-headless: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    FILE* f = create_output(path);
+    if (!f) return false;
+    png_failure failure;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, png_error_keep, png_warning_ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        std::fprintf(stderr, "tralvin-headless: cannot write %s\n", path.c_str());
-        return false;
+        return finish_output(f, path, EIO, failure.why[0] ? failure.why : "libpng failed");
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, v.w, v.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -203,7 +239,7 @@ bool write_png(const std::string& path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return finish_output(f, path, 0);
 }
 
 void put_le(std::vector<uint8_t>& b, uint32_t v, int bytes) {
@@ -226,13 +262,11 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples) {
     h.insert(h.end(), {'d', 'a', 't', 'a'});
     put_le(h, data_bytes, 4);
     for (int16_t s : samples) put_le(h, (uint16_t)s, 2);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "tralvin-headless: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size();
-    return (std::fclose(f) == 0) && ok;
+    FILE* f = create_output(path);
+    if (!f) return false;
+    errno = 0;
+    int failed = std::fwrite(h.data(), 1, h.size(), f) == h.size() ? 0 : errno ? errno : EIO;
+    return finish_output(f, path, failed);
 }
 
 bool frame_nonblank() {
