@@ -1,10 +1,10 @@
 # Assembles test and demo cartridges: 68000 sources with the GNU m68k assembler, linked flat
 # at address 0 into a raw image, and Z80 sources with z80asm into raw blobs.
-find_program(M68K_AS m68k-linux-gnu-as REQUIRED)
-find_program(M68K_LD m68k-linux-gnu-ld REQUIRED)
-find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
-find_program(M68K_OBJDUMP m68k-linux-gnu-objdump)
-find_program(Z80ASM z80asm REQUIRED)
+tralvin_find_program(M68K_AS m68k-linux-gnu-as binutils-m68k-linux-gnu)
+tralvin_find_program(M68K_LD m68k-linux-gnu-ld binutils-m68k-linux-gnu)
+tralvin_find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy binutils-m68k-linux-gnu)
+tralvin_find_program(M68K_OBJDUMP m68k-linux-gnu-objdump binutils-m68k-linux-gnu)
+tralvin_find_program(Z80ASM z80asm z80asm)
 
 # add_z80_blob(<target> <source.asm> [DEPENDS files...]): builds ${CMAKE_CURRENT_BINARY_DIR}/<target>.bin
 function(add_z80_blob target src)

@@ -1,7 +1,8 @@
 // Test cartridges on the real machine: the 68000, Z80, VDP and sound libraries linked with
 // the machine core, driven through load_rom, system_init, audio_init, system_reset and
-// system_frame as the front end drives them. A cartridge leaves a "ran" marker in work RAM;
-// while a processor library cannot run it yet, the test skips and says so.
+// system_frame as the front end drives them. A cartridge leaves a "ran" marker in work RAM
+// (and the Z80 program its own in Z80 RAM); a missing marker fails the test first and says
+// which processor did not run its program.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,15 +64,15 @@ const uint32_t RUN1 = 0x52554E31, RUN2 = 0x52554E32, RUN3 = 0x52554E33,
                RUN4 = 0x52554E34, RUN5 = 0x52554E35;
 const uint32_t DONE = 0x444F4E45;
 
-// Why a cartridge's test cannot judge it yet, or "": the 68000 has left the cartridge's mark
-// ran at 0xFF0000 and, for a cartridge with a Z80 program, the Z80 its mark 0x11 at
-// zram[z80_mark] (0: none).
-std::string not_run_yet(uint32_t ran, int z80_mark = 0)
+// Which processor did not run its part of the cartridge, or "": the 68000 leaves the
+// cartridge's mark ran at 0xFF0000 and, for a cartridge with a Z80 program, the Z80 its mark
+// 0x11 at zram[z80_mark] (0: none).
+std::string not_run(uint32_t ran, int z80_mark = 0)
 {
     if (ram_long(0xFF0000) != ran)
-        return "the 68000 core does not run the test cartridge yet";
+        return "the 68000 did not run the test cartridge";
     if (z80_mark && zram[z80_mark] != 0x11)
-        return "the Z80 core does not run its program yet";
+        return "the Z80 did not run its program";
     return "";
 }
 
@@ -79,8 +80,8 @@ TEST(MachineCarts, Z80WritesAMarkerThroughTheBankWindow)
 {
     boot(cart_path("core_bank"));
     int lockups = run_frames(20);
-    if (std::string why = not_run_yet(RUN1, 0x1002); !why.empty())
-        GTEST_SKIP() << why;
+    if (std::string why = not_run(RUN1, 0x1002); !why.empty())
+        FAIL() << why;
     EXPECT_EQ(lockups, 0);
     EXPECT_EQ(zram[0x1000], 'S') << "cartridge byte read through bank 000000";
     EXPECT_EQ(zram[0x1001], 0x77) << "the Z80 program did not finish";
@@ -100,8 +101,8 @@ TEST(MachineCarts, CountsSixtyVInterruptsAndReadsThePad)
         boot(cart_path("core_vint"));
         input.pad = INPUT_UP | INPUT_B | INPUT_START;
         int lockups = run_frames(60);
-        if (std::string why = not_run_yet(RUN2); !why.empty())
-            GTEST_SKIP() << why;
+        if (std::string why = not_run(RUN2); !why.empty())
+            FAIL() << why;
         EXPECT_EQ(lockups, 0);
         EXPECT_EQ(ram_long(0xFF0004), 0u) << "unexpected exception";
         EXPECT_EQ(ram_long(0xFF0010), 60u) << "V-interrupts in 60 frames";
@@ -126,8 +127,8 @@ TEST(MachineCarts, Z80TakesOneInterruptAFrame)
 {
     boot(cart_path("core_zint"));
     int lockups = run_frames(60);
-    if (std::string why = not_run_yet(RUN4, 0x1001); !why.empty())
-        GTEST_SKIP() << why;
+    if (std::string why = not_run(RUN4, 0x1001); !why.empty())
+        FAIL() << why;
     EXPECT_EQ(lockups, 0);
     EXPECT_EQ(zram[0x1000], 60) << "Z80 interrupts in 60 frames";
     EXPECT_EQ(zirq, 0);
@@ -140,8 +141,8 @@ TEST(MachineCarts, TimerBTicksWhileTheZ80AcknowledgesTimerA)
 {
     boot(cart_path("sound_timers"));
     int lockups = run_frames(330);
-    if (std::string why = not_run_yet(RUN5, 0x1004); !why.empty())
-        GTEST_SKIP() << why;
+    if (std::string why = not_run(RUN5, 0x1004); !why.empty())
+        FAIL() << why;
     EXPECT_EQ(lockups, 0);
     ASSERT_EQ(ram_long(0xFF0004), DONE) << "the 68000 never read the count back";
     EXPECT_EQ(ram_byte(0xFF000A), 0x77) << "the Z80 did not count to the end";
@@ -157,8 +158,8 @@ TEST(MachineCarts, LockupStopsTheMachineUntilReset)
     for (int frame = 0; frame < 10 && stopped_at < 0; frame++)
         if (system_frame(0) == 0)
             stopped_at = frame;
-    if (std::string why = not_run_yet(RUN3); !why.empty())
-        GTEST_SKIP() << why;
+    if (std::string why = not_run(RUN3); !why.empty())
+        FAIL() << why;
     EXPECT_EQ(stopped_at, 2) << "the hang follows the third V-interrupt within its frame";
     EXPECT_EQ(gen_running, 0);
     EXPECT_EQ(ram_long(0xFF0010), 3u);

@@ -139,23 +139,15 @@ TEST_F(Cpu68kDispatch, FamilyOverrideExamples)
         {0x1ED8, "m68k_op_move_8_pi7_pi"}, {0x1EDF, "m68k_op_move_8_pi7_pi7"},
         {0x7000, "m68k_op_moveq_32"}, {0x4E57, "m68k_op_link_16_a7"},
     };
-    int missing = 0;
     for (const Case& c : cases) {
-        if (!entry_named(c.name)) {
-            missing++;
-            continue;
-        }
+        ASSERT_TRUE(entry_named(c.name)) << c.name << " is not in the opcode table";
         EXPECT_EQ(name_of(m68ki_instruction_jump_table[c.op]), c.name) << std::hex << c.op;
     }
     EXPECT_EQ(m68ki_instruction_jump_table[0x7100], m68k_op_illegal);
-    if (missing)
-        GTEST_SKIP() << missing << " of the example handlers are not written yet";
 }
 
 TEST_F(Cpu68kDispatch, ShiftImmediateCycles)
 {
-    if (!entry_named("m68k_op_lsl_8_s") || !entry_named("m68k_op_lsl_32_s") || !entry_named("m68k_op_asr_16_s"))
-        GTEST_SKIP() << "the shift family is not written yet";
     EXPECT_EQ(m68ki_cycles[0][0xE308], 8);   // LSL.B #1,D0
     EXPECT_EQ(m68ki_cycles[1][0xE308], 8);
     EXPECT_EQ(m68ki_cycles[2][0xE308], 4);

@@ -178,8 +178,6 @@ bool agrees(const std::string& handler, const std::string& dis)
 
 TEST_F(Cpu68kTable, HandlerNamesAgreeWithTheDisassembler)
 {
-    if (std::strlen(M68K_OBJDUMP) == 0)
-        GTEST_SKIP() << "m68k-linux-gnu-objdump not found";
     std::string error;
     std::vector<std::string> dis = slot_mnemonics(disassemble_all(&error));
     ASSERT_TRUE(error.empty()) << error;
