@@ -19,6 +19,7 @@
 #include "core/fileio.h"
 #include "core/genesis.h"
 #include "core/loadrom.h"
+#include "tests/shared_data.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_P(LoadImage, CartridgeHoldsTheRom)
     if (c.shared_rom) {
         path = std::string(TRALVIN_ROMS_DIR) + "/" + c.shared_rom;
         if (!read_whole(path, &rom))
-            GTEST_SKIP() << path << " not found (the shared cartridge folder is absent)";
+            SHARED_DATA_ABSENT(path << " not found (the shared cartridge folder is absent)");
     } else {
         rom = rom_of(c);
         path = write_file("image.bin", c.interleaved_file ? interleave(rom) : rom);

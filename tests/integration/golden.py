@@ -6,7 +6,8 @@ audio_crc for each cartridge after a fixed number of frames with a fixed pad scr
     golden.py update --runner R --roms DIR --carts DIR --demo FILE
 
 check runs the rows (or the one named) and fails on any difference; it exits 77 (skipped)
-when the only row asked for is a cartridge of the rom folder and that folder is missing.
+when the only row asked for is a cartridge of the rom folder and that folder is missing
+(under CI, CI=true, that is a failure too).
 update runs every row and rewrites their CRCs in the table, keeping everything else; rows
 whose cartridge is missing keep their old values. A row names its cartridge as roms/FILE (in
 the rom folder), carts/NAME (the test cartridge image cart_NAME.bin) or demo."""
@@ -17,8 +18,10 @@ import re
 import subprocess
 import sys
 
+import shared_data
+
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden.txt")
-SKIPPED = 77
+SKIPPED = shared_data.SKIPPED
 
 
 class Row:
@@ -88,13 +91,13 @@ def check(args):
             print(f"FAIL: no row for {args.only} in {TABLE}")
             return 1
         if rows[0].cartridge.startswith("roms/") and not os.path.isdir(args.roms):
-            print(f"skipped: the cartridge folder {args.roms} is missing")
-            return SKIPPED
+            return shared_data.absent(f"the cartridge folder {args.roms} is missing")
     failures = 0
     for row, got in zip(rows, run_rows(rows, pads, args)):
         want = (row.picture_crc, row.audio_crc)
         if isinstance(got, str):
-            if row.cartridge.startswith("roms/") and not os.path.isdir(args.roms):
+            if (row.cartridge.startswith("roms/") and not os.path.isdir(args.roms)
+                    and not shared_data.required()):
                 print(f"skipped {row.cartridge}: the cartridge folder {args.roms} is missing")
                 continue
             print(f"FAIL {row.cartridge}: {got}")

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs one homebrew cartridge through tralvin-headless for 1,800 frames, pressing Start a
 few times, and checks the summary: no lockup, pictures on screen, and sound where the game
-has music. Exits 77 (skipped) when the cartridge folder is absent."""
+has music. Exits 77 (skipped) when the cartridge is absent, 1 under CI."""
 import os
 import re
 import subprocess
 import sys
+
+from shared_data import absent
 
 # Which cartridges play sound during the first 1,800 frames with this pad script.
 AUDIBLE = {"pongram", "crazydriver", "miniplanets", "oldtowers", "tgunii"}
@@ -20,8 +22,7 @@ def main():
         if os.path.exists(p):
             path = p
     if path is None:
-        print(f"skipped: {name} not found in {rom_dir}")
-        return 77
+        return absent(f"{name} not found in {rom_dir}")
     png = os.path.join(out_dir, name + ".png")
     proc = subprocess.run([runner, "--frames", "1800", "--pad", PAD, "--png", png, path],
                           capture_output=True, text=True, timeout=540)

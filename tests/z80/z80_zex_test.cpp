@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/shared_data.h"
 #include "tests/z80/z80_test_bus.h"
 #include "tools/cpm/cpm.h"
 #include "z80/z80.h"
@@ -80,7 +81,7 @@ class Z80Exerciser : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Z80Exerciser, ZexdocEveryGroupOk) {
     if (!have_testdata("zexdoc.com"))
-        GTEST_SKIP() << "zexdoc.com not found in " << Z80_TESTDATA_DIR;
+        SHARED_DATA_ABSENT("zexdoc.com not found in " << Z80_TESTDATA_DIR);
     std::vector<group> groups = run_exerciser("zexdoc.com", GetParam());
     EXPECT_EQ(groups.size(), 67u);
     for (const group& g : groups) EXPECT_TRUE(g.ok) << g.line;
@@ -91,7 +92,7 @@ TEST_P(Z80Exerciser, ZexdocEveryGroupOk) {
 // masked value.
 TEST_P(Z80Exerciser, ZexallFailsOnlyTheUndocumentedFlagGroups) {
     if (!have_testdata("zexall.com"))
-        GTEST_SKIP() << "zexall.com not found in " << Z80_TESTDATA_DIR;
+        SHARED_DATA_ABSENT("zexall.com not found in " << Z80_TESTDATA_DIR);
     const std::set<std::string> expected = {
         "aluop a,nn",
         "aluop a,<b,c,d,e,h,l,(hl),a>",
