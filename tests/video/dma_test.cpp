@@ -5,24 +5,6 @@
 
 namespace {
 
-void dma_setup(unsigned length, unsigned r21, unsigned r22, unsigned r23, unsigned inc)
-{
-    set_reg(1, 0x54);               // display, DMA enable
-    set_reg(15, inc);
-    set_reg(19, length & 0xFF);
-    set_reg(20, length >> 8);
-    set_reg(21, r21);
-    set_reg(22, r22);
-    set_reg(23, r23);
-}
-
-// A command whose second word sets CD5: cd is the access code without it.
-void dma_command(unsigned cd, uint16_t a)
-{
-    vdp_ctrl_w(static_cast<uint16_t>((cd & 3) << 14 | (a & 0x3FFF)));
-    vdp_ctrl_w(static_cast<uint16_t>(((cd | 0x20) & 0x3C) << 2 | a >> 14));
-}
-
 uint16_t vram_word_at(unsigned a) { return static_cast<uint16_t>(vram[a] << 8 | vram[a + 1]); }
 
 TEST(VdpDma, BusTransferLengthZeroMovesAllWordsAndWrapsIn128KWindow)

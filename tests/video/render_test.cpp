@@ -3,6 +3,7 @@
 // are checked against what the scene must show, and each scene is written as a PNG.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "tests/video/vdp_fixture.h"
@@ -512,6 +513,7 @@ TEST(VdpRender, SpriteListFollowsChangesBetweenLines)
         void (*set_up)();
         void (*change)();
         int before, after;          // sprites listed on line 1 before and after the change
+        std::optional<int> first_x{};   // where given: x of the first sprite listed after it
     };
     const change_case cases[] = {
         {"position rewritten", false,
@@ -537,6 +539,38 @@ TEST(VdpRender, SpriteListFollowsChangesBetweenLines)
         {"interlace mode 2 on", false,
          [] { write_vram(static_cast<uint16_t>(satb), {0x0100, 0x0000, P_SPRITE, 50 + 128}); },
          [] { set_reg(12, 0x06); }, 0, 1},
+        // A bus transfer stores through the data port: the source word at 0x000104 is 0x5A82,
+        // y 2.
+        {"68000-bus DMA over a position", false,
+         [] { write_sprite(0, 50, 100, 1, 1, 0, P_SPRITE); },
+         [] {
+             dma_setup(1, 0x82, 0x00, 0x00, 2);
+             dma_command(1, sprites);
+         }, 0, 1},
+        // The fill's data word is stored as a data-port write, cache included: y 0. The fill
+        // bytes (0x00) over the rest of the position, the size and the link reach VRAM only, so
+        // the cache still links entry 0 to entry 1.
+        {"VRAM fill over a position and a link", false,
+         [] {
+             write_sprite(0, 50, 100, 1, 1, 1, P_SPRITE);
+             write_sprite(1, 60, 0, 1, 1, 0, P_SPRITE);
+         },
+         [] {
+             dma_setup(3, 0, 0, 0x80, 1);
+             dma_command(1, sprites);
+             vdp_data_w(0x0080);
+         }, 1, 2},
+        // Entry 5 (off the line, linked to the empty entry 1) copied over entry 0: the cache
+        // keeps entry 0's position and link, the line takes entry 5's x from VRAM.
+        {"VRAM copy of an entry", false,
+         [] {
+             write_sprite(0, 50, 0, 1, 1, 0, P_SPRITE);
+             write_sprite(5, 60, 100, 1, 1, 1, P_SPRITE);
+         },
+         [] {
+             dma_setup(8, (sprites + 40) & 0xFF, (sprites + 40) >> 8, 0xC0, 1);
+             dma_command(0x10, sprites);
+         }, 1, 1, 60},
     };
     for (const change_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -549,6 +583,9 @@ TEST(VdpRender, SpriteListFollowsChangesBetweenLines)
         c.change();
         parse_satb(2 + 128);
         EXPECT_EQ(object_index_count, c.after);
+        if (c.first_x && object_index_count > 0) {
+            EXPECT_EQ(object_info[0].xpos, *c.first_x + 128);
+        }
     }
 }
 

@@ -91,6 +91,23 @@ void write_vsram(unsigned entry, uint16_t v)
     vdp_data_w(v);
 }
 
+void dma_setup(unsigned length, unsigned r21, unsigned r22, unsigned r23, unsigned inc)
+{
+    set_reg(1, 0x54);               // display, DMA enable
+    set_reg(15, inc);
+    set_reg(19, length & 0xFF);
+    set_reg(20, length >> 8);
+    set_reg(21, r21);
+    set_reg(22, r22);
+    set_reg(23, r23);
+}
+
+void dma_command(unsigned cd, uint16_t a)
+{
+    vdp_ctrl_w(static_cast<uint16_t>((cd & 3) << 14 | (a & 0x3FFF)));
+    vdp_ctrl_w(static_cast<uint16_t>(((cd | 0x20) & 0x3C) << 2 | a >> 14));
+}
+
 static unsigned hex_digit(char c)
 {
     return static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);

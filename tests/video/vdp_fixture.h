@@ -32,6 +32,11 @@ void vsram_write_at(uint16_t a);
 void write_vram(uint16_t a, const std::vector<uint16_t>& words);
 void write_cram(unsigned entry, uint16_t bus_colour);
 void write_vsram(unsigned entry, uint16_t v);
+// DMA set-up: display and DMA enable, auto-increment, length (registers 19-20) and source
+// (registers 21-23, whose bits 6-7 choose bus transfer, fill or copy); then a command whose
+// second word sets CD5 (cd is the access code without it) starts the transfer or arms the fill.
+void dma_setup(unsigned length, unsigned r21, unsigned r22, unsigned r23, unsigned inc);
+void dma_command(unsigned cd, uint16_t a);
 // A 4-bit pattern from eight rows of eight hex digits.
 void write_pattern(unsigned n, const char* const rows[8]);
 // Patterns the scenes share: an F in colour 3, which no flip leaves alike, and a gradient
