@@ -512,7 +512,7 @@ TEST(VdpRender, SpriteListFollowsChangesBetweenLines)
         bool h40;
         void (*set_up)();
         void (*change)();
-        int before, after;          // sprites listed on line 1 before and after the change
+        int before, after;          // sprites listed on line 1 before and on line 2 after the change
         std::optional<int> first_x{};   // where given: x of the first sprite listed after it
     };
     const change_case cases[] = {
