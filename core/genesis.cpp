@@ -149,7 +149,7 @@ int vdp_int_ack_callback(int int_level)
         hint_pending = 0;
     } else if (int_level == 6) {
         vint_pending = 0;
-        status &= (uint16_t)~0x80;
+        status &= (uint16_t)~VDP_STATUS_VINT_PENDING;
     }
     return -1;
 }
