@@ -9,6 +9,7 @@
 #include "core/mem68k.h"
 #include "core/memz80.h"
 #include "cpu68k/m68k.h"
+#include "sound/fm.h"
 #include "sound/sound.h"
 #include "video/vdp.h"
 #include "z80/z80.h"

@@ -6,6 +6,7 @@
 
 #include "core/genesis.h"
 #include "cpu68k/m68k.h"
+#include "sound/fm.h"
 #include "sound/sound.h"
 #include "video/render.h"
 #include "video/vdp.h"
