@@ -9,6 +9,7 @@
 #include "core/mem68k.h"
 #include "core/memz80.h"
 #include "cpu68k/m68k.h"
+#include "sound/fm.h"
 #include "sound/sound.h"
 #include "video/vdp.h"
 #include "z80/z80.h"
@@ -149,7 +150,7 @@ int vdp_int_ack_callback(int int_level)
         hint_pending = 0;
     } else if (int_level == 6) {
         vint_pending = 0;
-        status &= (uint16_t)~0x80;
+        status &= (uint16_t)~VDP_STATUS_VINT_PENDING;
     }
     return -1;
 }

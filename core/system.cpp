@@ -6,6 +6,7 @@
 
 #include "core/genesis.h"
 #include "cpu68k/m68k.h"
+#include "sound/fm.h"
 #include "sound/sound.h"
 #include "video/render.h"
 #include "video/vdp.h"
@@ -61,9 +62,9 @@ static bool z80_runs(void)
 
 static void frame_start(void)
 {
-    status &= (uint16_t)~0x08;
+    status &= (uint16_t)~VDP_STATUS_VBLANK;
     if (im2_flag)
-        status ^= 0x10;
+        status ^= VDP_STATUS_ODD_FRAME;
     snd.fm_pos = snd.fm_done = 0;
     snd.psg_pos = snd.psg_done = 0;
 }
@@ -89,7 +90,7 @@ static void hint_step(int line)
 static bool vblank_start(void)
 {
     vint_pending = 1;
-    status |= 0x88;
+    status |= VDP_STATUS_VINT_PENDING | VDP_STATUS_VBLANK;
     m68k_execute(VBLANK_DELAY_CYCLES);
     if (!gen_running)
         return false;

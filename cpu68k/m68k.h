@@ -19,16 +19,27 @@ enum m68k_regnum {
 // CPU type numbers of m68k_set_cpu_type.
 enum { M68K_CPU_TYPE_68000 = 1, M68K_CPU_TYPE_68010, M68K_CPU_TYPE_68EC020, M68K_CPU_TYPE_68020 };
 
+// Selects the model's timing, address mask and status-register bits; other numbers are ignored.
 void m68k_set_cpu_type(unsigned int type);
+// The reset: supervisor mode, mask 7, no trace, STOP or halt, VBR 0, SSP and PC read from 0 and 4.
 void m68k_pulse_reset(void);
+// Halts the core: m68k_execute runs nothing and no interrupt is taken until the next reset.
 void m68k_pulse_halt(void);
+// Runs instructions (at least one) until cycles are spent; returns the cycles run, all when stopped.
 int m68k_execute(int cycles);
+// The cycles run so far in the current slice (read by devices during a bus access).
 int m68k_cycles_run(void);
+// The cycles left in the current slice; negative once the last instruction has overrun it.
 int m68k_cycles_remaining(void);
+// Lengthens the current slice by cycles (shortens it when negative); the cycles run stay.
 void m68k_modify_timeslice(int cycles);
+// Ends the slice after the current instruction; m68k_execute returns the cycles run up to it.
 void m68k_end_timeslice(void);
+// The level 0-7 on the pins: one above the mask (or a new 7) is taken at once and drops to 0.
 void m68k_set_irq(unsigned int level);
+// A register of the record at context (null: the running core); 0 for an unknown number.
 unsigned int m68k_get_reg(void* context, int regnum);
+// Sets a register of the running core (SR may switch stacks); prefetch and unknown ones are ignored.
 void m68k_set_reg(int regnum, unsigned int value);
 
 // Memory the core reads and writes in place instead of calling the bus functions below: the
@@ -45,13 +56,17 @@ void m68k_set_memory_page(unsigned int page, const uint8_t* read, uint8_t* write
 
 // Whole-record access: the size of the state record, and copying it out and in.
 unsigned int m68k_context_size(void);
+// Copies the record to dst unless dst is null; returns its size either way.
 unsigned int m68k_get_context(void* dst);
+// Copies a record from m68k_get_context back in; a null src changes nothing.
 void m68k_set_context(void* src);
 
 // Saving and loading the state as named values ("D0", "PC", "SR", ...), one call per key.
 typedef void (*m68k_save_fn)(const char* key, unsigned int value);
 typedef unsigned int (*m68k_load_fn)(const char* key);
+// Calls save once for every key; a null save does nothing.
 void m68k_save_context(m68k_save_fn save);
+// Sets the state from load's answer for each key that m68k_save_context gives; null: no change.
 void m68k_load_context(m68k_load_fn load);
 
 // Host callbacks: stored for the host's use; the core itself never calls them. The console's
@@ -63,6 +78,7 @@ typedef void (*m68k_reset_instr_fn)(void);
 typedef void (*m68k_pc_changed_fn)(unsigned int new_pc);
 typedef void (*m68k_set_fc_fn)(unsigned int fc);
 typedef void (*m68k_instr_hook_fn)(void);
+// Each setter stores its callback; a null one puts back the core's default.
 void m68k_set_int_ack_callback(m68k_int_ack_fn callback);
 void m68k_set_bkpt_ack_callback(m68k_bkpt_ack_fn callback);
 void m68k_set_reset_instr_callback(m68k_reset_instr_fn callback);

@@ -518,7 +518,7 @@ int YM2612TimerOver(int n, int t)
         st->ta_count = 0;
     }
     if (st->mode & 0x80) {
-        // CSM: timer A keys channel 3 on.
+        // CSM: timer A keys channel 3 on, operators 1, 2, 3, 4 (slots 0, 2, 1, 3).
         static const int order[4] = {0, 2, 1, 3};
         plan_forget(chip, 2);
         for (int i : order) {
@@ -628,6 +628,8 @@ static void refresh_channel(ym2612_chip* chip, int c)
 {
     fm_channel* ch = cch[c];
     if (c == 2 && (State->mode & 0xC0)) {
+        // Channel 3's own frequencies for operators 1, 2 and 3 (slots 0, 2, 1); operator 4
+        // keeps the channel's.
         const fm_3slot* s3 = &chip->sl3;
         refresh_slot(&ch->slot[0], s3->fc[1], s3->kcode[1]);
         refresh_slot(&ch->slot[2], s3->fc[2], s3->kcode[2]);
@@ -796,6 +798,9 @@ static inline uint32_t run_env(fm_slot* s, uint32_t planned)
 // One sample of a channel: phases, envelopes, then operators 1-4 along the routing.
 static void render_channel(fm_channel* ch, const fm_run_plan* p)
 {
+    // The chip's register groups list a channel's operators as 1, 3, 2, 4 (offsets 0, 4, 8, C)
+    // and slot[] keeps that order; the synthesis runs 1, 2, 3, 4, so operator 2 is slot[2] and
+    // operator 3 is slot[1].
     fm_slot* s1 = &ch->slot[0];
     fm_slot* s2 = &ch->slot[2];
     fm_slot* s3 = &ch->slot[1];

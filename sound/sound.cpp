@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sound/fm.h"
+#include "sound/sn76496.h"
+
 sound_state snd;
 int sound_tbl[262];
 

@@ -1,11 +1,9 @@
 // The sound record with its end-of-frame mix, and the sound chips' port glue and FM timers.
+// The chips themselves are sound/fm.h and sound/sn76496.h, for the units that drive them.
 #ifndef TRALVIN_SOUND_H
 #define TRALVIN_SOUND_H
 
 #include <cstdint>
-
-#include "sound/fm.h"
-#include "sound/sn76496.h"
 
 // One frame of sound: output rate, on/off, frame length, the five sample buffers and the
 // chips' catch-up positions (samples from the start of the frame).

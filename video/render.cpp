@@ -336,7 +336,7 @@ void get_hscroll(int line, uint16_t* scroll_a, uint16_t* scroll_b)
     *scroll_b = vdp_vram_word(hscb + o + 2) & 0x3FF;
 }
 
-static inline int screen_columns(void) { return (reg[12] & 1) ? 20 : 16; }
+static inline int screen_columns(void) { return vdp_h40() ? 20 : 16; }
 
 void window_clip(int line)
 {
@@ -493,7 +493,8 @@ void render_ntx_vs(int p, int line, uint8_t* buf)
     }
 }
 
-static inline unsigned odd_frame(void) { return (status >> 4) & 1; }
+// Interlace mode 2 draws the odd rows of its 16-row cells in the odd field.
+static inline unsigned odd_frame(void) { return (status & VDP_STATUS_ODD_FRAME) >> 4; }
 
 void render_ntx_im2(int p, int line, uint8_t* buf)
 {
@@ -512,7 +513,7 @@ void render_ntx_im2(int p, int line, uint8_t* buf)
 
 static inline unsigned window_row_addr(int line)
 {
-    return ntwb + ((static_cast<unsigned>(line) >> 3) << ((reg[12] & 1) ? 7 : 6));
+    return ntwb + ((static_cast<unsigned>(line) >> 3) << (vdp_h40() ? 7 : 6));
 }
 
 void render_ntw(int line, uint8_t* buf)
@@ -581,7 +582,7 @@ static void band_sprite_links(void)
 
 static void walk_sprite_links(void)
 {
-    const unsigned max_entries = (reg[12] & 1) ? 80 : 64;
+    const unsigned max_entries = vdp_h40() ? 80 : 64;
     unsigned k = 0, n = 0;
     do {
         unsigned i = (k << 3) & sat_addr_mask;
@@ -604,7 +605,7 @@ void parse_satb(int y)
     object_index_count = 0;
     if (y < 0 || y >= SPRITE_BANDS * 8)
         return;
-    const unsigned max_sprites = (reg[12] & 1) ? 20 : 16;
+    const unsigned max_sprites = vdp_h40() ? 20 : 16;
     const uint64_t* band = sprite_bands[y >> 3];
     unsigned n = 0;
     for (unsigned w = 0; w < 2; w++) {
@@ -616,7 +617,7 @@ void parse_satb(int y)
             object_info[n] = {e.ypos, vdp_vram_word(a + 6), vdp_vram_word(a + 4), e.size};
             if (++n == max_sprites) {
                 if (!vint_pending)
-                    status |= 0x40;
+                    status |= VDP_STATUS_SPRITE_OVERFLOW;
                 object_index_count = static_cast<uint8_t>(n);
                 return;
             }
@@ -681,7 +682,7 @@ static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8
 template <class rule>
 static void draw_objects(int line, uint8_t* buf, bool im2)
 {
-    const bool h40 = reg[12] & 1;
+    const bool h40 = vdp_h40();
     const unsigned budget = h40 ? 320 : 256, right = h40 ? 448 : 384;
     bool seen_x = false;
     unsigned width_sum = 0;
@@ -799,7 +800,7 @@ static void render_planes(int line)
 
 void render_line(int line)
 {
-    const int len = (reg[12] & 1) ? 320 : 256;
+    const int len = vdp_h40() ? 320 : 256;
     const int x0 = bitmap.viewport.x;
     uint8_t* fb = bitmap.data + static_cast<long>(line) * bitmap.pitch;
     uint8_t* b = bitmap.remap ? tmp_buf : fb;

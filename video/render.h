@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct frame_viewport {
-    int x, y;           // left margin and top of the picture inside the buffer
+    int x, y;           // left margin of the picture; y is never read: picture line n is buffer row n
     int w, h;           // visible size: 256 or 320 by 224 or 240
     int old_w, old_h;   // size the front end last set its display up for
     int changed;

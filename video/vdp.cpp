@@ -258,14 +258,15 @@ void vdp_ctrl_w(uint16_t d)
 uint16_t vdp_ctrl_r(void)
 {
     pending = 0;
-    status = static_cast<uint16_t>(((status & ~0x20) | 0x200) ^ 0x04);
-    return static_cast<uint16_t>((status & 0x3BF) | 0x4C00);
+    status = static_cast<uint16_t>(((status & ~VDP_STATUS_SPRITE_COLLISION) | VDP_STATUS_FIFO_EMPTY) ^
+                                   VDP_STATUS_HBLANK);
+    return static_cast<uint16_t>((status & VDP_STATUS_READ_MASK) | VDP_STATUS_ALWAYS_ONE);
 }
 
 uint16_t vdp_hvc_r(void)
 {
     unsigned c = static_cast<unsigned>(m68k_cycles_run()) % 487;
-    unsigned h = (reg[12] & 1) ? cycle2hc40[c] : cycle2hc32[c];
+    unsigned h = vdp_h40() ? cycle2hc40[c] : cycle2hc32[c];
     unsigned v = vc28[static_cast<unsigned>(v_counter) % 262];
     return static_cast<uint16_t>(v << 8 | h);
 }
@@ -323,10 +324,10 @@ void vdp_reg_w(unsigned int r, unsigned int d)
             viewport_height(d);
         break;
     case 2: ntab = static_cast<uint16_t>((d << 10) & 0xE000); break;
-    case 3: ntwb = static_cast<uint16_t>((d << 10) & ((reg[12] & 1) ? 0xF000 : 0xF800)); break;
+    case 3: ntwb = static_cast<uint16_t>((d << 10) & (vdp_h40() ? 0xF000 : 0xF800)); break;
     case 4: ntbb = static_cast<uint16_t>((d << 13) & 0xE000); break;
     case 5:
-        if (reg[12] & 1) {
+        if (vdp_h40()) {
             sat_base_mask = 0xFC00;
             sat_addr_mask = 0x3FF;
         } else {

@@ -49,21 +49,32 @@ extern int32_t z80_ICount;
 
 void z80_reset(void* daisy);  // daisy: a z80_daisy_entry table, or null
 int z80_execute(int cycles);  // runs at least one instruction; returns T-states used
+// Spends cycles of the current run as 4-T-state opcode fetches (rounded up), each stepping R.
 void z80_burn(int cycles);
+// Ends the run after the current instruction; z80_execute then counts the whole budget as used.
 void z80_end_timeslice(void);
+// The register of that code, or the stack word; 0 for an unknown code or a word past 0xFFFF.
 int z80_get_reg(int regnum);
+// Sets a register (the line states through the calls below, a stack word through cpu_writemem16).
 void z80_set_reg(int regnum, int value);
+// Holds the interrupt line at state; an assert is taken at once if IFF1 is set, later by EI or RETN.
 void z80_set_irq_line(int irqline, int state);
+// A rising edge takes the NMI at once (to 0x0066); the line must fall before the next one.
 void z80_set_nmi_line(int state);
+// The interrupt acknowledge, called as an interrupt is taken: it gives the vector (none: 0xFF).
 void z80_set_irq_callback(int (*callback)(int irqline));
+// Frees the tables that z80_reset allocates.
 void z80_exit(void);
 
 // Whole-state copies: get returns the record's size and copies it when dst is not null.
 int z80_get_context(void* dst);
+// Copies a record from z80_get_context back in; a null src changes nothing.
 void z80_set_context(const void* src);
 
 // Cycle tables: 0 unprefixed, 1 CB, 2 ED, 3 DD/FD, 4 DD CB/FD CB, 5 extras of longer paths.
+// The table in use for index 0-4; null for any other index.
 const uint8_t* z80_get_cycle_table(unsigned index);
+// Makes the core read table index 0-5 from table (kept, not copied); other indexes are ignored.
 void z80_set_cycle_table(unsigned index, const uint8_t* table);
 
 // Direct reads. The host may hand the core memory whose reads have no side effects (the
@@ -77,6 +88,7 @@ void z80_set_cycle_table(unsigned index, const uint8_t* table);
 enum { Z80_PAGE_SIZE = 0x400 };
 void z80_map_read(unsigned address, unsigned size, const uint8_t* data);
 
+// The program counter and the stack pointer; the setters keep the low 16 bits.
 unsigned z80_get_pc(void);
 unsigned z80_get_sp(void);
 void z80_set_pc(unsigned value);

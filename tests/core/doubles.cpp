@@ -10,6 +10,7 @@
 #include "core/genesis.h"
 #include "core/io.h"
 #include "cpu68k/m68k.h"
+#include "sound/fm.h"
 #include "sound/sound.h"
 #include "video/render.h"
 #include "video/vdp.h"

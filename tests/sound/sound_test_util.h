@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "sound/fm.h"
+#include "sound/sn76496.h"
 #include "sound/sound.h"
 
 namespace sndtest {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sound/fm.h"
 #include "sound/sound.h"
 
 namespace {
