@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
+#include "core/fileio.h"
 #include "core/loadrom.h"
 #include "frontend/prefs.h"
 #include "frontend/run.h"
@@ -215,22 +217,18 @@ void gui_refresh(void)
 
 // ---- the preferences file ----
 
-static bool read_whole(const char* path, std::vector<uint8_t>* out)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    uint8_t chunk[512];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out->insert(out->end(), chunk, chunk + n);
-    std::fclose(f);
-    return true;
-}
+// The file is 23 bytes; what lies past this much is never read, so that a huge file costs
+// no memory.
+static const uint64_t PREFS_READ_LIMIT = 4096;
 
 void LoadPrefs(const char* path)
 {
-    std::vector<uint8_t> bytes;
-    if (!read_whole(path, &bytes)) return;
-    for (const prefs_setting& s : prefs_parse(bytes.data(), bytes.size())) {
+    uint64_t size = 0;
+    std::unique_ptr<uint8_t, void (*)(void*)> bytes(
+        fileio_read(path, PREFS_READ_LIMIT, UINT64_MAX, &size, nullptr), std::free);
+    if (!bytes) return;
+    size_t kept = static_cast<size_t>(size < PREFS_READ_LIMIT ? size : PREFS_READ_LIMIT);
+    for (const prefs_setting& s : prefs_parse(bytes.get(), kept)) {
         if (s.key == 'O') {
             project1.overlay = s.value;
             host_gui_set_selected(overlay_o, s.value != 0);
@@ -247,7 +245,7 @@ void SavePrefs(const char* path)
     project1.winplay = host_gui_selected(winplay_o);
     uint8_t bytes[PREFS_SIZE];
     prefs_format(project1.overlay, project1.winplay, bytes);
-    std::FILE* f = std::fopen(path, "wb");
+    std::FILE* f = fileio_create(path, nullptr);
     if (!f) return;
     std::fwrite(bytes, 1, sizeof bytes, f);
     std::fclose(f);

@@ -29,10 +29,12 @@ void DisposeGui(void);
 // The Load button: file requester, then the cartridge's load. 1 when loaded.
 int LoadRom_Func(void);
 
-// Sets the checkboxes from the file, through their notifications; a file that cannot be
-// opened leaves them as they are.
+// Sets the checkboxes from the file's first 4,096 bytes, through their notifications; a
+// file that cannot be opened or is no regular file (a named pipe, a device, a folder)
+// leaves them as they are, without waiting on it.
 void LoadPrefs(const char* path);
-// Writes the checkboxes' states; nothing is written when the file cannot be created.
+// Writes the checkboxes' states; nothing is written when the file cannot be created or is
+// no regular file.
 void SavePrefs(const char* path);
 
 // What the emulation run asks of the GUI; each does nothing while there is no GUI.

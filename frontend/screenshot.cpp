@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "core/fileio.h"
 #include "frontend/host/assign.h"
 #include "frontend/start.h"
 #include "frontend/video.h"
@@ -67,7 +68,8 @@ static void jpeg_write_rows(jpeg_compress_struct* cinfo, const uint8_t* rgb, int
 
 int write_JPEG_file(const char* filename, int quality, const uint8_t* rgb, int width, int height)
 {
-    std::FILE* f = std::fopen(filename, "wb");
+    // Opened without waiting: a named pipe or a device in the shot's place is refused.
+    std::FILE* f = fileio_create(filename, nullptr);
     if (!f) {
         std::fprintf(stderr, "can't open %s\n", filename);
         return 0;

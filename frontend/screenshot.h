@@ -17,7 +17,8 @@ std::string screenshot_name(const char* path, int launcher_mode);
 
 // Writes width x height pixels of three bytes (red, green, blue), rows from the top, as a
 // baseline JPEG of the given quality to the host file path. 1 when written; 0 after a line
-// on stderr ("can't open NAME", or the library's reason why the file is incomplete).
+// on stderr ("can't open NAME", also for a path that is no regular file, or the library's
+// reason why the file is incomplete).
 int write_JPEG_file(const char* filename, int quality, const uint8_t* rgb, int width, int height);
 
 #endif

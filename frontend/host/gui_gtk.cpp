@@ -1,8 +1,8 @@
 // The GTK 3 back end of the GUI: the application's windows are GTK windows, groups are boxes
-// and grids, pictures are read with ilbm_load and drawn at their fixed sizes, and the file
-// requester is GTK's file chooser. With TRALVIN_GUI_TRACE set, every text's contents and the
-// place of every named object go to stderr ("gui: text ...", "gui: box NAME X Y W H"), for
-// tests that drive the window from outside.
+// and grids, pictures are read with ilbm_load_gui_picture and drawn at their fixed sizes, and
+// the file requester is GTK's file chooser. With TRALVIN_GUI_TRACE set, every text's contents
+// and the place of every named object go to stderr ("gui: text ...", "gui: box NAME X Y W H"),
+// for tests that drive the window from outside.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -81,7 +81,7 @@ void drain_events(int limit)
 GdkPixbuf* read_picture(const char* path)
 {
     ilbm_picture p;
-    if (!path || ilbm_load(path, &p) != 1 || p.width <= 0 || p.height <= 0) return nullptr;
+    if (!path || ilbm_load_gui_picture(path, &p) != 1 || p.width <= 0 || p.height <= 0) return nullptr;
     if (p.rgb.size() < static_cast<size_t>(p.width) * p.height * 3) return nullptr;
     GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, p.width, p.height);
     if (!pb) return nullptr;

@@ -103,7 +103,7 @@ bool takes_children(const host_gui* parent)
 bool read_picture(const std::string& path)
 {
     ilbm_picture p;
-    return !path.empty() && ilbm_load(path, &p) == 1;
+    return !path.empty() && ilbm_load_gui_picture(path, &p) == 1;
 }
 
 std::string picture_note(const host_gui* o)

@@ -220,7 +220,8 @@ host_gui* host_gui_group(host_gui* parent, const host_gui_group_spec* spec);
 // proportion to their weights.
 host_gui* host_gui_spacer(host_gui* parent, int weight);
 // A picture file (IFF ILBM) shown in a box of exactly width x height pixels, centred and
-// cut to the box; a picture that cannot be read leaves the box empty.
+// cut to the box; a picture that cannot be read leaves the box empty, with one line on
+// stderr naming the file and why (so also a backdrop's and an image button's).
 host_gui* host_gui_picture(host_gui* parent, const char* path, int width, int height);
 // name: what the object is called towards the toolkit (and in test traces).
 host_gui* host_gui_checkbox(host_gui* parent, const char* name, int selected);

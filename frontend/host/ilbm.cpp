@@ -3,16 +3,13 @@
 #include "frontend/host/ilbm.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include <sys/stat.h>
+#include "core/fileio.h"
 
 namespace {
-
-// The largest picture side accepted. The GUI's pictures are a few hundred pixels; the cap
-// keeps a small file from asking for a huge allocation (at most 4096 x 4096 x 3 bytes).
-constexpr uint32_t ilbm_max_side = 4096;
 
 constexpr uint8_t ilbm_mask_plane = 1;  // BMHD masking value: a mask plane follows the bitplanes
 constexpr uint8_t ilbm_mask_lasso = 3;  // the largest masking value whose layout is known
@@ -228,17 +225,25 @@ int ilbm_decode(const uint8_t* data, size_t size, ilbm_picture* out)
     return 1;
 }
 
-int ilbm_load(const std::string& path, ilbm_picture* out)
+int ilbm_load(const std::string& path, ilbm_picture* out, std::string* why)
 {
     *out = ilbm_picture{};
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    // Only a regular file has a size to read; a folder or a device is no picture.
-    struct stat info;
-    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size <= 0)
-        return 0;
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        return 0;
-    return ilbm_decode(bytes.data(), bytes.size(), out);
+    const char* refusal = nullptr;
+    uint64_t size = 0;
+    std::unique_ptr<uint8_t, void (*)(void*)> bytes(
+        fileio_read(path.c_str(), ilbm_max_file, ilbm_max_file, &size, &refusal), std::free);
+    if (bytes && ilbm_decode(bytes.get(), size_t(size), out))
+        return 1;
+    if (why)
+        *why = bytes ? "not an IFF ILBM picture this reader can decode" : refusal;
+    return 0;
+}
+
+int ilbm_load_gui_picture(const std::string& path, ilbm_picture* out)
+{
+    std::string why;
+    if (ilbm_load(path, out, &why))
+        return 1;
+    std::fprintf(stderr, "tralvin: cannot read picture %s: %s\n", path.c_str(), why.c_str());
+    return 0;
 }

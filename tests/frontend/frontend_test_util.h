@@ -1,14 +1,16 @@
 // Shared set-up of the front end's headless tests: a fresh program state, a cartridge file
 // that exists, running the program with a command line or as the GUI drives it, reading what
-// it printed, and a current directory of its own.
+// it printed, a bound on steps that must not wait, and a current directory of its own.
 #ifndef TRALVIN_TESTS_FRONTEND_UTIL_H
 #define TRALVIN_TESTS_FRONTEND_UTIL_H
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -76,6 +78,39 @@ protected:
         project1.overlay = overlay;
         project1.winplay = winplay;
         return result;
+    }
+};
+
+// A bound on a step that must not wait: an open that waits on a named pipe, or a read of a
+// file without end, ends the test's process with a line saying so once the alarm rings,
+// instead of stalling the suite. The line goes to the stderr the test started with, also
+// while the test captures stderr.
+class Watchdog {
+public:
+    Watchdog(const std::string& what, unsigned seconds)
+    {
+        std::snprintf(message, sizeof message, "watchdog: %s did not end within %u s\n", what.c_str(), seconds);
+        out = dup(2);
+        std::signal(SIGALRM, ring);
+        alarm(seconds);
+    }
+    ~Watchdog()
+    {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+        close(out);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    static inline char message[256];
+    static inline int out = -1;
+    static void ring(int)
+    {
+        ssize_t ignored = write(out, message, std::strlen(message));
+        (void)ignored;
+        _exit(1);
     }
 };
 

@@ -1,9 +1,13 @@
 // The GUI over the headless back end: the window's object tree, where the pictures are
 // looked for, the checkboxes' notifications, the Load and Start sequences with their status
 // texts, one file request or run per click whatever the toolkit does with input while the
-// application sleeps, the display the checkboxes choose, and the end of the event loop.
+// application sleeps, the display the checkboxes choose, the start and quit with files that
+// are no regular files or too large, and the end of the event loop.
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "tests/frontend/gui_test_util.h"
 
@@ -356,6 +360,108 @@ TEST_P(DisplayMode, ComesFromTheCheckboxesAtStart)
 
 INSTANTIATE_TEST_SUITE_P(Table, DisplayMode, ::testing::ValuesIn(mode_cases),
                          [](const ::testing::TestParamInfo<mode_case>& i) { return std::string(i.param.name); });
+
+// ---- files that are no regular files, or too large ----
+
+// The program's own files as hostile hands may leave them, in a current directory that holds
+// a copy of the pictures. Each row's start-up and quit are bounded: the old plain opens of a
+// named pipe waited for ever, and a read of /dev/zero grew without end.
+struct hostile_case {
+    const char* name;
+    void (*make)();
+    const char* line;      // what goes to stderr, or null
+    const char* picture;   // the one picture whose box stays empty, or null
+};
+
+void replace_picture(const char* path)
+{
+    ASSERT_EQ(std::remove(path), 0) << path;
+}
+
+const hostile_case hostile_cases[] = {
+    {"prefs_named_pipe", [] { ASSERT_EQ(mkfifo("tralv.prefs", 0644), 0); }, nullptr, nullptr},
+    {"prefs_endless_device", [] { ASSERT_EQ(symlink("/dev/zero", "tralv.prefs"), 0); }, nullptr, nullptr},
+    // A valid picture's bytes, then a hole up to 256 MB: refused by its size, never read.
+    {"picture_of_256_mb",
+     [] { ASSERT_EQ(truncate("gfxdata/tralvix.iff", off_t(256) << 20), 0); },
+     "tralvin: cannot read picture gfxdata/tralvix.iff: too large", "gfxdata/tralvix.iff"},
+    {"picture_named_pipe",
+     [] {
+         replace_picture("gfxdata/gendeck.iff");
+         ASSERT_EQ(mkfifo("gfxdata/gendeck.iff", 0644), 0);
+     },
+     "tralvin: cannot read picture gfxdata/gendeck.iff: not a regular file", "gfxdata/gendeck.iff"},
+    {"picture_folder",
+     [] {
+         replace_picture("gfxdata/gensega.iff");
+         ASSERT_EQ(mkdir("gfxdata/gensega.iff", 0755), 0);
+     },
+     "tralvin: cannot read picture gfxdata/gensega.iff: not a regular file", "gfxdata/gensega.iff"},
+    {"picture_missing", [] { replace_picture("gfxdata/genlogo.iff"); },
+     "tralvin: cannot read picture gfxdata/genlogo.iff: No such file or directory", "gfxdata/genlogo.iff"},
+    {"picture_of_other_bytes",
+     [] {
+         std::ofstream("gfxdata/genload2.iff", std::ios::binary | std::ios::trunc) << "FORM but no picture";
+     },
+     "tralvin: cannot read picture gfxdata/genload2.iff: not an IFF ILBM picture this reader can decode",
+     "gfxdata/genload2.iff"},
+};
+
+class HostileFiles : public GuiTest, public ::testing::WithParamInterface<hostile_case> {};
+
+// The GUI comes up with its checkboxes clear and every box but the refused picture's
+// filled; the quit writes the preferences unless their file is no regular file, which is
+// left as it was (nothing goes into a named pipe even while a reader waits on it).
+TEST_P(HostileFiles, AreRefusedWithoutWaitingAndTheGuiComesUp)
+{
+    const hostile_case& c = GetParam();
+    std::filesystem::copy(TRALVIN_GFXDATA_DIR, "gfxdata");
+    c.make();
+    ASSERT_FALSE(HasFatalFailure());
+    struct stat before;
+    bool had_prefs = lstat(PREFS_FILE, &before) == 0;
+    int reader = had_prefs && S_ISFIFO(before.st_mode) ? open(PREFS_FILE, O_RDONLY | O_NONBLOCK) : -1;
+    std::string err;
+    lines tree;
+    int overlay = -1, window = -1;
+    {
+        Watchdog bound(std::string("the GUI's start and quit with ") + c.name, 3);
+        ::testing::internal::CaptureStderr();
+        build_gui();
+        LoadPrefs(PREFS_FILE);
+        tree = headless_gui_tree();
+        overlay = headless_gui_selected("Overlay");
+        window = headless_gui_selected("Window");
+        SavePrefs(PREFS_FILE);
+        CleanUp(nullptr);
+        err = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(err, c.line ? std::string(c.line) + "\n" : "");
+    EXPECT_EQ(overlay, 0);
+    EXPECT_EQ(window, 0);
+    lines empty_boxes;
+    for (const std::string& line : tree)
+        if (line.find(" (missing)") != std::string::npos) empty_boxes.push_back(line);
+    EXPECT_EQ(empty_boxes.size(), c.picture ? 1u : 0u) << ::testing::PrintToString(empty_boxes);
+    if (c.picture && !empty_boxes.empty()) {
+        EXPECT_NE(empty_boxes[0].find(std::string(" ") + c.picture + " (missing)"), std::string::npos) << empty_boxes[0];
+    }
+    struct stat after;
+    if (!had_prefs) {
+        EXPECT_EQ(read_file(PREFS_FILE), prefs_bytes(0, 0));
+    } else {
+        ASSERT_EQ(lstat(PREFS_FILE, &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the file is still what it was";
+    }
+    if (reader >= 0) {
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0) << "nothing was written into the pipe";
+        close(reader);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFiles, ::testing::ValuesIn(hostile_cases),
+                         [](const ::testing::TestParamInfo<hostile_case>& i) { return std::string(i.param.name); });
 
 // ---- the end ----
 

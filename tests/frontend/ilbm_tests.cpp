@@ -1,10 +1,13 @@
 // The GUI's picture reader: the committed pictures decode to their sizes and colours, small
-// hand-built files give known pixels, and malformed files fail without reading past their end.
+// hand-built files give known pixels, malformed files fail without reading past their end,
+// and a file is read up to the bound of the largest picture and refused past it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "frontend/host/ilbm.h"
@@ -422,6 +425,71 @@ TEST(IlbmDecode, TheFilesToSpoilDecode)
         // Row 0: plane 0 101, plane 1 011 -> 1, 2, 3; row 1: plane 0 001, plane 1 110 -> 2, 2, 1.
         expect_pixels(p, {{0, 0, c1}, {1, 0, c2}, {2, 0, c3}, {0, 1, c2}, {1, 1, c2}, {2, 1, c1}});
     }
+}
+
+// ---- the file's size ----
+
+// A file of this test's own, removed at the end.
+class IlbmFile : public ::testing::Test {
+protected:
+    std::string path = ::testing::TempDir() + "ilbm_file_" + std::to_string(getpid()) + ".iff";
+
+    void TearDown() override { std::remove(path.c_str()); }
+
+    void write(const bytes& file) const
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+};
+
+// A picture followed by a hole up to the size given: exactly the bound is read and decoded,
+// one byte more is refused by its size.
+TEST_F(IlbmFile, IsReadUpToTheBoundAndRefusedPastIt)
+{
+    write(small_packed());
+    struct size_case {
+        uint64_t size;
+        int result;
+        const char* why;
+    };
+    for (const size_case& c : {size_case{ilbm_max_file, 1, ""}, size_case{ilbm_max_file + 1, 0, "too large"}}) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(truncate(path.c_str(), off_t(c.size)), 0);
+        ilbm_picture p;
+        std::string why;
+        EXPECT_EQ(ilbm_load(path, &p, &why), c.result);
+        EXPECT_EQ(why, c.why);
+    }
+}
+
+// The bound's arithmetic: the largest picture decoded (4096 x 4096, 8 planes and a mask),
+// packed with a control byte before every byte, with a full colour map, fits it with room
+// for the chunks skipped.
+TEST_F(IlbmFile, TheLargestPictureAtItsLeastDensePackingFitsTheBound)
+{
+    const uint32_t side = ilbm_max_side;
+    const size_t row_bytes = side / 8;
+    bytes packed;
+    packed.reserve(size_t(side) * 9 * row_bytes * 2);
+    for (uint32_t line = 0; line < side; line++)
+        for (int plane = 0; plane < 9; plane++)
+            for (size_t b = 0; b < row_bytes; b++)
+                packed.insert(packed.end(), {0x00, uint8_t(plane == 0 && b == line / 8 ? 0xFF : 0)});
+    bytes file = form({bmhd(side, side, 8, 1, 1), cmap(256), body(packed)});
+    packed = bytes();
+    EXPECT_EQ(file.size() + 64 * 1024, ilbm_max_file);
+    write(file);
+    file = bytes();
+    ilbm_picture p;
+    ASSERT_EQ(ilbm_load(path, &p), 1);
+    EXPECT_EQ(p.width, int(side));
+    EXPECT_EQ(p.height, int(side));
+    // Plane 0 set in the eight pixels of byte line / 8 of each line: colour 1 there.
+    expect_pixels(p, {{0, 0, test_colour(1)}, {8, 0, test_colour(0)}, {4095, 4095, test_colour(1)},
+                      {0, 4095, test_colour(0)}});
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Screenshots: the Help key writes the visible picture as a JPEG of the picture's size in
 // every display mode, named after the cartridge (or the launcher's sample name); the
 // blitter's RGB conversion; and the failures that must leave the run going (no folder, a
-// destination that fails mid-write).
+// destination that fails mid-write, a named pipe or a device in the file's place).
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <set>
@@ -259,24 +261,69 @@ TEST_F(ScreenshotTest, MissingFolderPrintsTheLineAndTheRunGoesOn)
     EXPECT_TRUE(files().empty());
 }
 
-// A destination that fails once its first buffer is written: the library's error comes back
-// to the program, which says so and goes on.
+// A destination that fails once its first buffer is written (a file size limit of 1 KB, as
+// a full disk does): the library's error comes back to the program, which says so and goes on.
 TEST_F(ScreenshotTest, WriteFailureInsideTheLibraryReturnsAndTheRunGoesOn)
 {
     make_dir("screenshots");
-    ASSERT_EQ(symlink("/dev/full", cart_shot().c_str()), 0);
     md.on_frame = [](int) {
         pixfmt = 7;
         paint_picture(320, 224, 0);
         return 1;
     };
+    rlimit was;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit small = was;
+    small.rlim_cur = std::min<rlim_t>(was.rlim_cur, 1024);
+    // The write past the limit fails with EFBIG instead of ending the process.
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string err;
-    EXPECT_EQ(run_with_help(0, 0, 5, {1, 3}, &err), 1);
+    int result = run_with_help(0, 0, 5, {1, 3}, &err);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &was), 0);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(result, 1);
     std::string line = "can't write " + cart_shot() + ": ";
     EXPECT_EQ(err.rfind(line, 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "one line for each shot: " << err;
     EXPECT_EQ(md.frames, 5);
 }
+
+// What stands in the shot's place and is no regular file is refused at its open, without
+// waiting on it or writing into it: one line for each shot, and the game goes on.
+struct refused_case {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+const refused_case refused_cases[] = {
+    // A named pipe without a reader: an ordinary open for writing waits for one.
+    {"named_pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+    // A device that takes every write, and fails each one.
+    {"device", [](const std::string& path) { ASSERT_EQ(symlink("/dev/full", path.c_str()), 0); }},
+};
+
+class ShotRefused : public ScreenshotTest, public ::testing::WithParamInterface<refused_case> {};
+
+TEST_P(ShotRefused, PrintsTheLineAndTheRunGoesOn)
+{
+    make_dir("screenshots");
+    GetParam().make(cart_shot());
+    md.on_frame = [](int) {
+        pixfmt = 7;
+        paint_picture(320, 224, 0);
+        return 1;
+    };
+    Watchdog bound(std::string("the shots into a ") + GetParam().name, 3);
+    std::string err;
+    EXPECT_EQ(run_with_help(0, 0, 5, {1, 3}, &err), 1);
+    EXPECT_EQ(err, "can't open " + cart_shot() + "\ncan't open " + cart_shot() + "\n");
+    EXPECT_EQ(md.frames, 5);
+    EXPECT_EQ(files(), std::set<std::string>{cart_shot()}) << "nothing else is made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShotRefused, ::testing::ValuesIn(refused_cases),
+                         [](const ::testing::TestParamInfo<refused_case>& i) { return std::string(i.param.name); });
 
 // ---- names ----
 
