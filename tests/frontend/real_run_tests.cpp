@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -358,6 +359,31 @@ protected:
         return found;
     }
 
+    // The sizes a window asks the window manager to keep it between (its WM_NORMAL_HINTS);
+    // 0 where it asks for no limit.
+    struct size_limits {
+        int min_width = 0, min_height = 0, max_width = 0, max_height = 0;
+    };
+
+    static size_limits limits_of(Window w)
+    {
+        size_limits l;
+        XSizeHints* h = XAllocSizeHints();
+        long supplied = 0;
+        if (h && XGetWMNormalHints(dpy, w, h, &supplied)) {
+            if (h->flags & PMinSize) {
+                l.min_width = h->min_width;
+                l.min_height = h->min_height;
+            }
+            if (h->flags & PMaxSize) {
+                l.max_width = h->max_width;
+                l.max_height = h->max_height;
+            }
+        }
+        if (h) XFree(h);
+        return l;
+    }
+
     bool screenshot(Window w, picture* p)
     {
         char id[32];
@@ -500,6 +526,30 @@ TEST_F(RealRun, FullScreenOverlay) { play({"-overlay"}, 1024, 768); }
 
 // Window play opens at 320 x 240.
 TEST_F(RealRun, WindowPlay) { play({"-winplay"}, 320, 240); }
+
+#if !TRALVIN_REAL_CART_IS_DEMO
+// The play window keeps its size limits of 160 x 120 and 2,560 x 1,920 for the window manager
+// however it shows the picture: SDL makes a new X window when it gives the window a GL renderer
+// (the program's choice tries one first, opengl keeps it), the program's own copy keeps the
+// first. The limits do not depend on the cartridge: one of the two runs checks them.
+TEST_F(RealRun, WindowPlayKeepsItsSizeLimits)
+{
+    for (const char* driver : {"", "software", "opengl"}) {
+        SCOPED_TRACE(*driver ? driver : "the program's choice");
+        child c = start({"-winplay"}, {std::string("SDL_RENDER_DRIVER=") + driver});
+        Window w = 0;
+        picture p;
+        if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+        size_limits l = limits_of(w);
+        EXPECT_EQ(l.min_width, 160);
+        EXPECT_EQ(l.min_height, 120);
+        EXPECT_EQ(l.max_width, 2560);
+        EXPECT_EQ(l.max_height, 1920);
+        tap(XK_Escape);
+        ASSERT_NO_FATAL_FAILURE(ends_with_status_zero(c, "Esc"));
+    }
+}
+#endif
 
 TEST_F(RealRun, WindowPlaySizeKeys)
 {
