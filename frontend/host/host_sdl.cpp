@@ -28,6 +28,8 @@ struct sdl_display {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;     // null: the window's surface
     int shape_w = 0, shape_h = 0;         // a shape the picture keeps (the own screen), or 0: fill
+    int min_w = 0, min_h = 0;             // the window's size limits, or 0: none of the program's
+    int max_w = 0, max_h = 0;             //   (the own screen is the whole display)
     Uint32 lut_format = SDL_PIXELFORMAT_UNKNOWN;
     std::vector<uint32_t> lut;            // RGB565 to the surface's pixel value
     std::vector<uint16_t> columns;        // the scaler's scratch
@@ -216,6 +218,16 @@ void display_choose(sdl_display* d)
     if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The window manager keeps the window within its size limits. Giving a window a GL renderer
+// makes SDL build a new X window for it, which carries none of the limits set on the first:
+// they are set once the display's way of showing pictures is settled.
+void display_keep_limits(sdl_display* d)
+{
+    if (d->min_w <= 0 || d->max_w <= 0) return;
+    SDL_SetWindowMinimumSize(d->window, d->min_w, d->min_h);
+    SDL_SetWindowMaximumSize(d->window, d->max_w, d->max_h);
+}
+
 // 0 when the window cannot show pictures.
 int display_open(sdl_display* d, SDL_Window* w, int shape_w, int shape_h)
 {
@@ -223,6 +235,7 @@ int display_open(sdl_display* d, SDL_Window* w, int shape_w, int shape_h)
     d->shape_w = shape_w;
     d->shape_h = shape_h;
     display_choose(d);
+    display_keep_limits(d);
     if (d->renderer && shape_w > 0) SDL_RenderSetLogicalSize(d->renderer, shape_w, shape_h);
     return d->renderer || SDL_GetWindowSurface(w) ? 1 : 0;
 }
@@ -450,11 +463,11 @@ host_window* host_window_open(const host_window_spec* spec)
         Uint32 flags = spec->size_gadget ? SDL_WINDOW_RESIZABLE : 0;
         w->sdl_window = SDL_CreateWindow(spec->title ? spec->title : "Tralvin", spec->left, spec->top, spec->width,
                                          spec->height, flags);
-        if (w->sdl_window) {
-            SDL_SetWindowMinimumSize(w->sdl_window, spec->min_width, spec->min_height);
-            SDL_SetWindowMaximumSize(w->sdl_window, spec->max_width, spec->max_height);
-            if (display_open(&w->own, w->sdl_window, 0, 0)) w->display = &w->own;
-        }
+        w->own.min_w = spec->min_width;
+        w->own.min_h = spec->min_height;
+        w->own.max_w = spec->max_width;
+        w->own.max_h = spec->max_height;
+        if (w->sdl_window && display_open(&w->own, w->sdl_window, 0, 0)) w->display = &w->own;
         if (!w->display) {
             std::fprintf(stderr, "tralvin: cannot open a window: %s\n", SDL_GetError());
             display_close(&w->own);

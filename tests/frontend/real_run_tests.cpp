@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -358,6 +359,31 @@ protected:
         return found;
     }
 
+    // The sizes a window asks the window manager to keep it between (its WM_NORMAL_HINTS);
+    // 0 where it asks for no limit.
+    struct size_limits {
+        int min_width = 0, min_height = 0, max_width = 0, max_height = 0;
+    };
+
+    static size_limits limits_of(Window w)
+    {
+        size_limits l;
+        XSizeHints* h = XAllocSizeHints();
+        long supplied = 0;
+        if (h && XGetWMNormalHints(dpy, w, h, &supplied)) {
+            if (h->flags & PMinSize) {
+                l.min_width = h->min_width;
+                l.min_height = h->min_height;
+            }
+            if (h->flags & PMaxSize) {
+                l.max_width = h->max_width;
+                l.max_height = h->max_height;
+            }
+        }
+        if (h) XFree(h);
+        return l;
+    }
+
     bool screenshot(Window w, picture* p)
     {
         char id[32];
@@ -381,6 +407,9 @@ protected:
     static void tap(KeySym sym)
     {
         key(sym, true);
+        // A press lasts a few frames, as a person's does: the machine reads the pad once a
+        // frame, and a press and release between two reads would never reach it. Nothing shows
+        // when a read has seen the key.
         std::this_thread::sleep_for(100ms);
         key(sym, false);
     }
@@ -404,9 +433,35 @@ protected:
             if (*w && screenshot(*w, p) && find_colour(*p, colours.player).count > 20 &&
                 find_colour(*p, colours.scenery).count > 20)
                 return true;
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(50ms);
         }
         return false;
+    }
+
+    // Dumps the window until its picture passes the check, for at most 20 s while the
+    // program runs: false when it never did. *p is the last dump either way.
+    template <typename check>
+    bool wait_for_shot(child& c, Window w, picture* p, check passes)
+    {
+        auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until && c.running()) {
+            if (screenshot(w, p) && passes(*p)) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // A check for wait_for_shot: the window has the size and its picture stands still (the
+    // dump is the one before it again), so the program has drawn it at that size. For a
+    // cartridge whose picture does not move.
+    static auto settled_at(int width, int height)
+    {
+        return [width, height, last = picture()](const picture& p) mutable {
+            bool same = p.width == width && p.height == height && last.width == width && last.height == height &&
+                        last.rgb == p.rgb;
+            last = p;
+            return same;
+        };
     }
 
     // The same for a test that needs the picture: false (the caller skips) when it never
@@ -418,13 +473,16 @@ protected:
         return false;
     }
 
-    // Holds the right key for a second: the player moves right.
-    static void hold_right()
+    // Holds the right key until the player shows 20 pixels or more right of x0 in the window
+    // (at most 20 s); *after is the last dump.
+    void hold_right(child& c, Window w, double x0, picture* after)
     {
         key(XK_Right, true);
-        std::this_thread::sleep_for(1000ms);
+        wait_for_shot(c, w, after, [x0](const picture& p) {
+            colour_spot s = find_colour(p, colours.player);
+            return s.count > 20 && s.mean_x > x0 + 20;
+        });
         key(XK_Right, false);
-        std::this_thread::sleep_for(200ms);
     }
 
     // The program ends within 15 s of being told how (Esc, Ctrl-C, closing its window), with
@@ -458,9 +516,8 @@ protected:
 
         focus(w);
         double x0 = find_colour(before, colours.player).mean_x;
-        hold_right();
         picture after;
-        ASSERT_TRUE(screenshot(w, &after));
+        hold_right(c, w, x0, &after);
         colour_spot moved = find_colour(after, colours.player);
         EXPECT_GT(moved.count, 20);
         EXPECT_GT(moved.mean_x, x0 + 20) << "the player did not move right";
@@ -501,6 +558,30 @@ TEST_F(RealRun, FullScreenOverlay) { play({"-overlay"}, 1024, 768); }
 // Window play opens at 320 x 240.
 TEST_F(RealRun, WindowPlay) { play({"-winplay"}, 320, 240); }
 
+#if !TRALVIN_REAL_CART_IS_DEMO
+// The play window keeps its size limits of 160 x 120 and 2,560 x 1,920 for the window manager
+// however it shows the picture: SDL makes a new X window when it gives the window a GL renderer
+// (the program's choice tries one first, opengl keeps it), the program's own copy keeps the
+// first. The limits do not depend on the cartridge: one of the two runs checks them.
+TEST_F(RealRun, WindowPlayKeepsItsSizeLimits)
+{
+    for (const char* driver : {"", "software", "opengl"}) {
+        SCOPED_TRACE(*driver ? driver : "the program's choice");
+        child c = start({"-winplay"}, {std::string("SDL_RENDER_DRIVER=") + driver});
+        Window w = 0;
+        picture p;
+        if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+        size_limits l = limits_of(w);
+        EXPECT_EQ(l.min_width, 160);
+        EXPECT_EQ(l.min_height, 120);
+        EXPECT_EQ(l.max_width, 2560);
+        EXPECT_EQ(l.max_height, 1920);
+        tap(XK_Escape);
+        ASSERT_NO_FATAL_FAILURE(ends_with_status_zero(c, "Esc"));
+    }
+}
+#endif
+
 TEST_F(RealRun, WindowPlaySizeKeys)
 {
     child c = start({"-winplay"});
@@ -509,14 +590,14 @@ TEST_F(RealRun, WindowPlaySizeKeys)
     if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
     focus(w);
     tap(XK_F3);
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(screenshot(w, &p));
+    wait_for_shot(c, w, &p, [](const picture& s) {
+        return s.width == 640 && s.height == 480 && find_colour(s, colours.player).count > 4 * 20;
+    });
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 480);
     EXPECT_GT(find_colour(p, colours.player).count, 4 * 20) << "the picture is scaled to the new size";
     tap(XK_minus);
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(screenshot(w, &p));
+    wait_for_shot(c, w, &p, [](const picture& s) { return s.width == 608 && s.height == 456; });
     EXPECT_EQ(p.width, 608);
     EXPECT_EQ(p.height, 456);
     tap(XK_Escape);
@@ -531,26 +612,30 @@ TEST_F(RealRun, WindowPlaySizeKeys)
 // window play's other sizes. The front-end cartridge's picture stands still.
 TEST_F(RealRun, OwnCopyShowsWhatTheGLRendererShows)
 {
+    struct key_step {
+        KeySym key;
+        int width, height;   // the window's size after it
+    };
     struct mode_case {
         const char* name;
         std::vector<std::string> switches;
-        std::vector<KeySym> keys;   // pressed once the picture shows, before the dump
+        std::vector<key_step> keys;   // pressed once the picture shows, before the dump
     };
     const mode_case modes[] = {
         {"own screen", {}, {}},
         {"full-screen overlay", {"-overlay"}, {}},
-        {"window play at 640 x 480, then a step smaller", {"-winplay"}, {XK_F3, XK_minus}},
+        {"window play at 640 x 480, then a step smaller", {"-winplay"}, {{XK_F3, 640, 480}, {XK_minus, 608, 456}}},
     };
     auto shown = [this](const mode_case& m, const std::string& driver, picture* p) {
         child c = start(m.switches, {"SDL_RENDER_DRIVER=" + driver});
         Window w = 0;
         bool ok = wait_for_picture(c, &w, p);
         if (ok) focus(w);
-        for (KeySym k : m.keys) {
-            tap(k);
-            std::this_thread::sleep_for(500ms);
+        for (const key_step& k : m.keys) {
+            tap(k.key);
+            // A window that never gets there shows in the comparison of the sizes.
+            if (ok) wait_for_shot(c, w, p, settled_at(k.width, k.height));
         }
-        if (ok && !m.keys.empty()) ok = screenshot(w, p);
         tap(XK_Escape);
         if (!c.wait_for(15000ms)) c.kill_now();
         return ok;
@@ -576,7 +661,10 @@ TEST_F(RealRun, OwnCopyShowsWhatTheGLRendererShows)
 TEST_F(RealRun, CtrlCEndsTheRunAsEscDoes)
 {
     child c = start({"-winplay"});
-    std::this_thread::sleep_for(1500ms);
+    // The run is under way once its picture shows (or the wait has given up on it).
+    Window w = 0;
+    picture p;
+    wait_for_picture(c, &w, &p);
     ASSERT_TRUE(c.running()) << read_file(dir + "/err.txt");
     ::kill(c.pid, SIGINT);
     ends_with_status_zero(c, "Ctrl-C");
@@ -635,8 +723,7 @@ TEST_F(RealRun, WithoutSoundDeviceTheRunGoesOnSilent)
     if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
     focus(w);
     double x0 = find_colour(p, colours.player).mean_x;
-    hold_right();
-    ASSERT_TRUE(screenshot(w, &p));
+    hold_right(c, w, x0, &p);
     EXPECT_GT(find_colour(p, colours.player).mean_x, x0 + 20);
     tap(XK_Escape);
     ends_with_status_zero(c, "Esc");
@@ -798,6 +885,9 @@ protected:
         XTranslateCoordinates(dpy, gui, DefaultRootWindow(dpy), b.x + b.width / 2, b.y + b.height / 2, &x, &y, &kid);
         XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
         XFlush(dpy);
+        // A click as a person's: the pointer rests on the button before the press and the
+        // press lasts a moment. What GTK has made of the pointer shows nowhere outside it; the
+        // click's effect is waited for by the caller.
         std::this_thread::sleep_for(100ms);
         XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
         XFlush(dpy);
@@ -812,6 +902,8 @@ protected:
             KeySym sym = ch == '.' ? XK_period : ch == '/' ? XK_slash : ch == '-' ? XK_minus
                                                                                  : XStringToKeysym(std::string(1, ch).c_str());
             tap(sym);
+            // Keys a person's pace apart: whether the chooser's field has taken one shows
+            // nowhere outside the chooser.
             std::this_thread::sleep_for(30ms);
         }
     }
@@ -831,6 +923,8 @@ protected:
                 tap(XK_Escape);
             } else {
                 chord(XK_l);
+                // The chooser opens its location field inside its own window, which shows
+                // nowhere else when it is ready.
                 std::this_thread::sleep_for(200ms);
                 chord(XK_a);   // what an earlier attempt typed is replaced
                 type(typed);
