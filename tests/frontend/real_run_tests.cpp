@@ -252,9 +252,26 @@ protected:
     static Display* dpy;
     std::string dir;
 
+    // Why the X server is not there, for SetUp to fail every test with; "" once it runs.
+    static std::string no_server;
+
+    // The X server of the suite's own: Xvfb picks a free display number itself and writes it
+    // once it accepts connections. A start that fails (another server taking the same
+    // number at the same moment) is tried again.
     static void SetUpTestSuite()
     {
+        no_server = std::string(TRALVIN_XVFB) + " or " + TRALVIN_XWD + " is not executable";
         if (!executable(TRALVIN_XVFB) || !executable(TRALVIN_XWD)) return;
+        for (int attempt = 0; attempt < 3 && !dpy; attempt++) {
+            if (attempt > 0) std::this_thread::sleep_for(500ms * attempt);
+            start_server();
+        }
+        if (dpy) no_server.clear();
+    }
+
+    static void start_server()
+    {
+        no_server = std::string(TRALVIN_XVFB) + " did not start";
         int fds[2];
         if (pipe(fds) != 0) return;
         xvfb.pid = fork();
@@ -270,15 +287,20 @@ protected:
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes its display number once it accepts connections.
         std::string number;
         char ch;
         while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
         close(fds[0]);
-        if (number.empty()) return;
-        display_name = ":" + number;
-        dpy = XOpenDisplay(display_name.c_str());
-        if (dpy) XSetErrorHandler(ignore_x_error);
+        if (!number.empty()) {
+            display_name = ":" + number;
+            dpy = XOpenDisplay(display_name.c_str());
+        }
+        if (dpy) {
+            XSetErrorHandler(ignore_x_error);
+        } else if (xvfb.pid > 0) {
+            ::kill(xvfb.pid, SIGTERM);
+            if (!xvfb.wait_for(5000ms)) xvfb.kill_now();
+        }
     }
 
     // Windows come and go while the program starts (SDL makes and drops helper windows): a
@@ -297,8 +319,8 @@ protected:
 
     void SetUp() override
     {
-        if (!executable(TRALVIN_PROGRAM)) GTEST_SKIP() << "the program tralvin is not built";
-        if (!dpy) GTEST_SKIP() << "no Xvfb (" << TRALVIN_XVFB << ") or xwd (" << TRALVIN_XWD << ") to run under";
+        ASSERT_TRUE(executable(TRALVIN_PROGRAM)) << TRALVIN_PROGRAM << " is not built";
+        ASSERT_NE(dpy, nullptr) << "no X server to run under: " << no_server;
         char tmpl[] = "/tmp/tralvin_real_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -505,7 +527,7 @@ protected:
             c.kill_now();
             ASSERT_TRUE(alive) << "the program ended early: " << read_file(dir + "/err.txt");
             ASSERT_NE(w, 0u) << "no window appeared";
-            GTEST_SKIP() << "the window opened but the machine does not produce the cartridge's picture yet"
+            FAIL() << "the window opened but does not show the cartridge's picture"
                          << " (last window dump " << before.width << "x" << before.height << ": "
                          << find_colour(before, colours.player).count << " player and "
                          << find_colour(before, colours.scenery).count << " scenery pixels)";
@@ -549,6 +571,7 @@ protected:
 child RealRun::xvfb;
 std::string RealRun::display_name;
 Display* RealRun::dpy = nullptr;
+std::string RealRun::no_server;
 
 // The own screen: the whole 1024 x 768 display.
 TEST_F(RealRun, OwnScreen) { play({}, 1024, 768); }
@@ -570,7 +593,7 @@ TEST_F(RealRun, WindowPlayKeepsItsSizeLimits)
         child c = start({"-winplay"}, {std::string("SDL_RENDER_DRIVER=") + driver});
         Window w = 0;
         picture p;
-        if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+        ASSERT_TRUE(picture_up(c, &w, &p)) << "the cartridge's picture did not appear; stderr: " << read_file(dir + "/err.txt");
         size_limits l = limits_of(w);
         EXPECT_EQ(l.min_width, 160);
         EXPECT_EQ(l.min_height, 120);
@@ -587,7 +610,7 @@ TEST_F(RealRun, WindowPlaySizeKeys)
     child c = start({"-winplay"});
     Window w = 0;
     picture p;
-    if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+    ASSERT_TRUE(picture_up(c, &w, &p)) << "the cartridge's picture did not appear; stderr: " << read_file(dir + "/err.txt");
     focus(w);
     tap(XK_F3);
     wait_for_shot(c, w, &p, [](const picture& s) {
@@ -695,7 +718,7 @@ TEST_F(RealRun, F12WritesTheScreenshot)
     child c = start({"-winplay"}, {}, dir);
     Window w = 0;
     picture p;
-    if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+    ASSERT_TRUE(picture_up(c, &w, &p)) << "the cartridge's picture did not appear; stderr: " << read_file(dir + "/err.txt");
     focus(w);
     tap(XK_F12);
     std::string cart = TRALVIN_REAL_CART;
@@ -720,7 +743,7 @@ TEST_F(RealRun, WithoutSoundDeviceTheRunGoesOnSilent)
     child c = start({"-winplay"}, {"SDL_AUDIODRIVER=no_such_driver"});
     Window w = 0;
     picture p;
-    if (!picture_up(c, &w, &p)) GTEST_SKIP() << "the machine does not produce the cartridge's picture yet";
+    ASSERT_TRUE(picture_up(c, &w, &p)) << "the cartridge's picture did not appear; stderr: " << read_file(dir + "/err.txt");
     focus(w);
     double x0 = find_colour(p, colours.player).mean_x;
     hold_right(c, w, x0, &p);
@@ -735,7 +758,7 @@ TEST_F(RealRun, WithoutSoundDeviceTheRunGoesOnSilent)
 // X11 driver was asked for or SDL would fall back to one that shows nothing.
 TEST(RealRunNoDisplay, OneLineAndStatusOne)
 {
-    if (!executable(TRALVIN_PROGRAM)) GTEST_SKIP() << "the program tralvin is not built";
+    ASSERT_TRUE(executable(TRALVIN_PROGRAM)) << TRALVIN_PROGRAM << " is not built";
     for (const char* driver : {"SDL_VIDEODRIVER=x11", ""}) {
         SCOPED_TRACE(driver);
         char tmpl[] = "/tmp/tralvin_nodisplay_XXXXXX";
@@ -1019,9 +1042,11 @@ TEST_F(RealGui, WindowShowsItsObjectsAndPictures)
     EXPECT_EQ(start.y, load.y);
     EXPECT_GE(start.x, load.x + load.width);
 
-    // The pictures' colours, once the build has pictures that can be read.
+    // The pictures' colours.
     ilbm_picture backdrop, button;
-    if (ilbm_load(picture_path("genchecks.iff"), &backdrop) && ilbm_load(picture_path("genload2.iff"), &button)) {
+    ASSERT_TRUE(ilbm_load(picture_path("genchecks.iff"), &backdrop)) << picture_path("genchecks.iff");
+    ASSERT_TRUE(ilbm_load(picture_path("genload2.iff"), &button)) << picture_path("genload2.iff");
+    {
         // The backdrop tiles from the corner: the margins and the spacers show it.
         for (int y : {1, 120, 240, 358})
             EXPECT_TRUE(same_colour(shot.at(1, y), backdrop, 1 % backdrop.width, y % backdrop.height)) << y;
@@ -1036,8 +1061,6 @@ TEST_F(RealGui, WindowShowsItsObjectsAndPictures)
                                     button.width / 2 + dx, button.height / 2 + dy);
             }
         EXPECT_GT(same, tried * 9 / 10) << "the Load button does not show its picture";
-    } else {
-        std::printf("[   NOTE   ] the GUI's pictures cannot be read yet: their colours are not checked\n");
     }
     close_gui();
     ends_with_status_zero(c, "closing the window");
