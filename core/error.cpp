@@ -15,16 +15,9 @@ void error(const char* fmt, ...)
     va_end(ap);
 }
 #else
-void error(const char* fmt, ...)
-{
-    (void)fmt;
-}
+void error(const char* fmt, ...) { (void)fmt; }
 #endif
 
-void error_init(void)
-{
-}
+void error_init(void) {}
 
-void error_shutdown(void)
-{
-}
+void error_shutdown(void) {}

@@ -14,16 +14,14 @@ static const char* const not_regular = "not a regular file";
 
 static void say(const char** why, const char* text)
 {
-    if (why)
-        *why = text;
+    if (why) *why = text;
 }
 
 // The system's error as the reason, with the descriptor (when open) closed after it is read.
 static int refuse_errno(int fd, const char** why)
 {
     say(why, std::strerror(errno));
-    if (fd >= 0)
-        close(fd);
+    if (fd >= 0) close(fd);
     return -1;
 }
 
@@ -33,10 +31,8 @@ static int refuse_errno(int fd, const char** why)
 static int open_regular(const char* path, int flags, struct stat* st, const char** why)
 {
     int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return refuse_errno(-1, why);
-    if (fstat(fd, st) != 0)
-        return refuse_errno(fd, why);
+    if (fd < 0) return refuse_errno(-1, why);
+    if (fstat(fd, st) != 0) return refuse_errno(fd, why);
     if (!S_ISREG(st->st_mode)) {
         close(fd);
         say(why, not_regular);
@@ -52,10 +48,8 @@ static bool read_exactly(int fd, uint8_t* buffer, size_t count)
     while (done < count) {
         errno = 0;
         ssize_t got = read(fd, buffer + done, count - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
         done += (size_t)got;
     }
     return true;
@@ -66,18 +60,15 @@ uint8_t* fileio_read(const char* path, uint64_t limit, uint64_t max_size, uint64
 {
     struct stat st;
     int fd = open_regular(path, O_RDONLY, &st, why);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     uint64_t size = (uint64_t)st.st_size;
     const char* refusal = size == 0 ? "empty" : size > max_size ? "too large" : nullptr;
     uint64_t want = size < limit ? size : limit;
-    if (!refusal && want > SIZE_MAX)
-        refusal = std::strerror(ENOMEM);
+    if (!refusal && want > SIZE_MAX) refusal = std::strerror(ENOMEM);
     uint8_t* buffer = nullptr;
     if (!refusal) {
         buffer = static_cast<uint8_t*>(std::malloc((size_t)want));
-        if (!buffer)
-            refusal = std::strerror(ENOMEM);
+        if (!buffer) refusal = std::strerror(ENOMEM);
         else if (!read_exactly(fd, buffer, (size_t)want))
             refusal = errno ? std::strerror(errno) : "shorter than its size";
     }
@@ -100,14 +91,12 @@ std::FILE* fileio_create(const char* path, const char** why)
 {
     struct stat st;
     int fd = open_regular(path, O_WRONLY | O_CREAT, &st, why);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     if (ftruncate(fd, 0) != 0) {
         refuse_errno(fd, why);
         return nullptr;
     }
     std::FILE* f = fdopen(fd, "wb");
-    if (!f)
-        refuse_errno(fd, why);
+    if (!f) refuse_errno(fd, why);
     return f;
 }

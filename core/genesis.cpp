@@ -39,8 +39,7 @@ void bswap(uint8_t* data, int count)
 
 static void report_68000_vectors(void)
 {
-    error("PC:%08X\tSP:%08X\n", m68k_get_reg(nullptr, M68K_REG_PC),
-          m68k_get_reg(nullptr, M68K_REG_SP));
+    error("PC:%08X\tSP:%08X\n", m68k_get_reg(nullptr, M68K_REG_PC), m68k_get_reg(nullptr, M68K_REG_SP));
 }
 
 // The Z80 comes out of every reset with the machine's acknowledge installed.
@@ -104,10 +103,7 @@ int gen_z80_run(int cycles)
     return ran;
 }
 
-static void update_busack(void)
-{
-    zbusack = (uint8_t)(1 ^ (zbusreq & zreset));
-}
+static void update_busack(void) { zbusack = (uint8_t)(1 ^ (zbusreq & zreset)); }
 
 // A release lets a running Z80 take 32 cycles at once, inside the writing instruction. When
 // the Z80 itself writes the release through its bank window it is already running, so its
@@ -116,8 +112,7 @@ void gen_busreq_w(int bit)
 {
     zbusreq = (uint8_t)(bit & 1);
     update_busack();
-    if (zbusreq == 0 && zreset == 1 && !z80_in_run)
-        gen_z80_run(32);
+    if (zbusreq == 0 && zreset == 1 && !z80_in_run) gen_z80_run(32);
 }
 
 // Every 0 written resets the Z80 (and the FM chip, which shares the reset line), also while
@@ -127,22 +122,15 @@ void gen_reset_w(int bit)
     zreset = (uint8_t)(bit & 1);
     update_busack();
     if (zreset == 0) {
-        if (snd.enabled)
-            YM2612ResetChip(0);
+        if (snd.enabled) YM2612ResetChip(0);
         reset_z80();
     }
 }
 
 // The bank register is a 9-bit shift register: each write shifts one bit in at address bit 23.
-void gen_bank_w(int bit)
-{
-    zbank = ((zbank >> 1) | ((uint32_t)(bit & 1) << 23)) & 0xFF8000;
-}
+void gen_bank_w(int bit) { zbank = ((zbank >> 1) | ((uint32_t)(bit & 1) << 23)) & 0xFF8000; }
 
-int gen_busack_r(void)
-{
-    return zbusack & 1;
-}
+int gen_busack_r(void) { return zbusack & 1; }
 
 int vdp_int_ack_callback(int int_level)
 {

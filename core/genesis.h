@@ -41,11 +41,11 @@ int z80_irq_callback(int line);
 // Classes of the 256-byte pages of A10000-BFFFFF (A00000-A0FFFF is the Z80 area and the
 // I/O chip sits at the start of page 0x00 of A1xxxx): the decode is the same on both buses.
 enum gen_page_kind {
-    GEN_PAGE_LOCKUP,   // the console hangs
-    GEN_PAGE_OPEN,     // nothing answers
-    GEN_PAGE_IO,       // page 0x00: the I/O chip at A10000-A1001F, nothing elsewhere
-    GEN_PAGE_BUSREQ,   // page 0x11: Z80 bus request
-    GEN_PAGE_RESET     // page 0x12: Z80 reset
+    GEN_PAGE_LOCKUP,  // the console hangs
+    GEN_PAGE_OPEN,    // nothing answers
+    GEN_PAGE_IO,      // page 0x00: the I/O chip at A10000-A1001F, nothing elsewhere
+    GEN_PAGE_BUSREQ,  // page 0x11: Z80 bus request
+    GEN_PAGE_RESET    // page 0x12: Z80 reset
 };
 
 inline gen_page_kind gen_page_kind_of(uint32_t address)
@@ -53,7 +53,10 @@ inline gen_page_kind gen_page_kind_of(uint32_t address)
     unsigned page = (address >> 8) & 0xFF;
     switch (page) {
     case 0x00: return GEN_PAGE_IO;
-    case 0x10: case 0x13: case 0x20: case 0x30: return GEN_PAGE_OPEN;
+    case 0x10:
+    case 0x13:
+    case 0x20:
+    case 0x30: return GEN_PAGE_OPEN;
     case 0x11: return GEN_PAGE_BUSREQ;
     case 0x12: return GEN_PAGE_RESET;
     default: return GEN_PAGE_LOCKUP;
@@ -61,16 +64,10 @@ inline gen_page_kind gen_page_kind_of(uint32_t address)
 }
 
 // True for the 32 bytes of the I/O chip, A10000-A1001F.
-inline bool gen_is_io(uint32_t address)
-{
-    return (address & 0xFFFFE0) == 0xA10000;
-}
+inline bool gen_is_io(uint32_t address) { return (address & 0xFFFFE0) == 0xA10000; }
 
 // True where the VDP answers: C00000-C0001F, repeated every 256 bytes and at C80000, D00000
 // and D80000 (address bits 16-18 and 5-7 zero).
-inline bool gen_is_vdp(uint32_t address)
-{
-    return (address & 0xE700E0) == 0xC00000;
-}
+inline bool gen_is_vdp(uint32_t address) { return (address & 0xE700E0) == 0xC00000; }
 
 #endif

@@ -13,10 +13,12 @@ io_port port[3];
 // The pad's TH pin as last written; not touched by a reset, so it keeps its level.
 static int th;
 
+// clang-format off
 static const uint8_t io_reset_image[16] = {
     0xA0, 0x7F, 0x7F, 0x7F, 0x00, 0x00, 0x00, 0xFF,
     0x00, 0x00, 0xFF, 0x00, 0x00, 0xFB, 0x00, 0x00,
 };
+// clang-format on
 
 void io_reset(void)
 {
@@ -32,7 +34,9 @@ static int io_version(void)
 {
     switch (cart_rom[0x1F0 ^ 1]) {
     case 'J': return 0x20;
-    case 'A': case 'B': case 'E': return 0xE0;
+    case 'A':
+    case 'B':
+    case 'E': return 0xE0;
     default: return 0xA0;
     }
 }
@@ -42,18 +46,15 @@ static int io_version(void)
 static int io_data_r(int i)
 {
     const io_port& p = port[i - 1];
-    if (p.read)
-        return (p.read() | (io_reg[i] & 0x80)) & 0xFF;
+    if (p.read) return (p.read() | (io_reg[i] & 0x80)) & 0xFF;
     return (io_reg[i] | (~io_reg[i + 3] & 0x7F)) & 0xFF;
 }
 
 int gen_io_r(int index)
 {
     index &= 0xF;
-    if (index == 0)
-        return io_version();
-    if (index <= 3)
-        return io_data_r(index);
+    if (index == 0) return io_version();
+    if (index <= 3) return io_data_r(index);
     return io_reg[index];
 }
 
@@ -62,8 +63,7 @@ static void io_data_w(int i, int value)
 {
     uint8_t v = (uint8_t)(value & (io_reg[i + 3] | 0x80));
     io_reg[i] = v;
-    if (port[i - 1].write)
-        port[i - 1].write(v);
+    if (port[i - 1].write) port[i - 1].write(v);
 }
 
 void gen_io_w(int index, int value)
@@ -71,24 +71,24 @@ void gen_io_w(int index, int value)
     index &= 0xF;
     value &= 0xFF;
     switch (index) {
-    case 1: case 2: case 3:
-        io_data_w(index, value);
-        break;
-    case 4: case 5: case 6: case 7: case 10: case 13:
-        io_reg[index] = (uint8_t)value;
-        break;
-    case 9: case 12: case 15:
-        io_reg[index] = (uint8_t)(value & ~7);
-        break;
+    case 1:
+    case 2:
+    case 3: io_data_w(index, value); break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 13: io_reg[index] = (uint8_t)value; break;
+    case 9:
+    case 12:
+    case 15: io_reg[index] = (uint8_t)(value & ~7); break;
     default:  // version and serial receive registers are read-only
         break;
     }
 }
 
-void device_3b_w(int value)
-{
-    th = value & 0x40;
-}
+void device_3b_w(int value) { th = value & 0x40; }
 
 // Active-low buttons. TH high: C B right left down up; TH low: Start A, two pins grounded,
 // down up. The pad record has right in bit 2 and left in bit 3, the port the other way round.

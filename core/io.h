@@ -7,14 +7,20 @@
 
 // Pad bits of input.pad, set = pressed.
 enum {
-    INPUT_UP = 0x01, INPUT_DOWN = 0x02, INPUT_RIGHT = 0x04, INPUT_LEFT = 0x08,
-    INPUT_A = 0x10, INPUT_B = 0x20, INPUT_C = 0x40, INPUT_START = 0x80
+    INPUT_UP = 0x01,
+    INPUT_DOWN = 0x02,
+    INPUT_RIGHT = 0x04,
+    INPUT_LEFT = 0x08,
+    INPUT_A = 0x10,
+    INPUT_B = 0x20,
+    INPUT_C = 0x40,
+    INPUT_START = 0x80
 };
 
 // The controller record that the front end fills before every frame; only pad is used.
 struct input_state {
     uint32_t reserved_a[2];
-    uint32_t pad;          // player-1 pad, INPUT_* bits
+    uint32_t pad;  // player-1 pad, INPUT_* bits
     uint32_t reserved_b[8];
 };
 

@@ -9,10 +9,7 @@
 #include "sound/sound.h"
 #include "video/vdp.h"
 
-static uint32_t pc_now(void)
-{
-    return m68k_get_reg(nullptr, M68K_REG_PC);
-}
+static uint32_t pc_now(void) { return m68k_get_reg(nullptr, M68K_REG_PC); }
 
 static void stop_machine(void)
 {
@@ -20,10 +17,7 @@ static void stop_machine(void)
     m68k_end_timeslice();
 }
 
-unsigned int m68k_read_bus_16(uint32_t address)
-{
-    return (address & 0xFFFFFF) < 0xC00000 ? 0x4E00 : 0x4E71;
-}
+unsigned int m68k_read_bus_16(uint32_t address) { return (address & 0xFFFFFF) < 0xC00000 ? 0x4E00 : 0x4E71; }
 
 unsigned int m68k_read_bus_8(uint32_t address)
 {
@@ -57,17 +51,11 @@ void m68k_lockup_w_16(uint32_t address, unsigned int value)
     stop_machine();
 }
 
-void m68k_unused_w(uint32_t, unsigned int)
-{
-}
+void m68k_unused_w(uint32_t, unsigned int) {}
 
-void m68k_unused_8_w(uint32_t, unsigned int)
-{
-}
+void m68k_unused_8_w(uint32_t, unsigned int) {}
 
-void m68k_unused_16_w(uint32_t, unsigned int)
-{
-}
+void m68k_unused_16_w(uint32_t, unsigned int) {}
 
 // ---- Swapped-word memories: the byte at address a is element a ^ 1 ----
 
@@ -111,10 +99,10 @@ void m68k_lend_memory_pages(void)
 
 static unsigned int z80_area_r8(uint32_t a)
 {
-    if (zbusack)
-        return m68k_read_bus_8(a);
+    if (zbusack) return m68k_read_bus_8(a);
     switch (a & 0x6000) {
-    case 0x0000: case 0x2000: return zram[a & 0x1FFF];
+    case 0x0000:
+    case 0x2000: return zram[a & 0x1FFF];
     case 0x4000: return (unsigned int)fm_read((int)(a & 3)) & 0xFF;
     default: return (a & 0xFF00) == 0x7F00 ? m68k_lockup_r_8(a) : 0xFF;
     }
@@ -122,10 +110,10 @@ static unsigned int z80_area_r8(uint32_t a)
 
 static unsigned int z80_area_r16(uint32_t a)
 {
-    if (zbusack)
-        return m68k_read_bus_16(a);
+    if (zbusack) return m68k_read_bus_16(a);
     switch (a & 0x6000) {
-    case 0x0000: case 0x2000: return zram[a & 0x1FFF] * 0x101u;
+    case 0x0000:
+    case 0x2000: return zram[a & 0x1FFF] * 0x101u;
     case 0x4000: return ((unsigned int)fm_read((int)(a & 3)) & 0xFF) * 0x101u;
     default: return (a & 0xFF00) == 0x7F00 ? m68k_lockup_r_16(a) : 0xFFFF;
     }
@@ -133,16 +121,14 @@ static unsigned int z80_area_r16(uint32_t a)
 
 static void z80_area_w8(uint32_t a, unsigned int value)
 {
-    if (zbusack)
-        return;
+    if (zbusack) return;
     switch (a & 0x6000) {
-    case 0x0000: case 0x2000: zram[a & 0x1FFF] = (uint8_t)value; break;
+    case 0x0000:
+    case 0x2000: zram[a & 0x1FFF] = (uint8_t)value; break;
     case 0x4000: fm_write((int)(a & 3), (int)value); break;
     default:
-        if ((a & 0xFF00) == 0x6000)
-            gen_bank_w((int)(value & 1));
-        else if ((a & 0xFF00) == 0x7F00)
-            m68k_lockup_w_8(a, value);
+        if ((a & 0xFF00) == 0x6000) gen_bank_w((int)(value & 1));
+        else if ((a & 0xFF00) == 0x7F00) m68k_lockup_w_8(a, value);
         break;
     }
 }
@@ -150,16 +136,14 @@ static void z80_area_w8(uint32_t a, unsigned int value)
 // Word writes decode the bank and VDP pages with A15 ignored, byte writes do not.
 static void z80_area_w16(uint32_t a, unsigned int value)
 {
-    if (zbusack)
-        return;
+    if (zbusack) return;
     switch (a & 0x6000) {
-    case 0x0000: case 0x2000: zram[a & 0x1FFF] = (uint8_t)(value >> 8); break;
+    case 0x0000:
+    case 0x2000: zram[a & 0x1FFF] = (uint8_t)(value >> 8); break;
     case 0x4000: fm_write((int)(a & 3), (int)(value >> 8)); break;
     default:
-        if ((a & 0x7F00) == 0x6000)
-            gen_bank_w((int)((value >> 8) & 1));
-        else if ((a & 0x7F00) == 0x7F00)
-            m68k_lockup_w_16(a, value);
+        if ((a & 0x7F00) == 0x6000) gen_bank_w((int)((value >> 8) & 1));
+        else if ((a & 0x7F00) == 0x7F00) m68k_lockup_w_16(a, value);
         break;
     }
 }
@@ -168,13 +152,11 @@ static void z80_area_w16(uint32_t a, unsigned int value)
 
 static unsigned int ctrl_r8(uint32_t a)
 {
-    if (gen_is_io(a))
-        return (unsigned int)gen_io_r((int)((a >> 1) & 0xF)) & 0xFF;
+    if (gen_is_io(a)) return (unsigned int)gen_io_r((int)((a >> 1) & 0xF)) & 0xFF;
     switch (gen_page_kind_of(a)) {
     case GEN_PAGE_LOCKUP: return m68k_lockup_r_8(a);
     case GEN_PAGE_BUSREQ:
-        if (a & 1)
-            return m68k_read_bus_8(a);
+        if (a & 1) return m68k_read_bus_8(a);
         return ((m68k_read_bus_16(a) >> 8) & 0xFE) | (unsigned int)gen_busack_r();
     default: return m68k_read_bus_8(a);
     }
@@ -182,10 +164,10 @@ static unsigned int ctrl_r8(uint32_t a)
 
 static unsigned int ctrl_r16(uint32_t a)
 {
-    if (gen_is_io(a))
-        return ((unsigned int)gen_io_r((int)((a >> 1) & 0xF)) & 0xFF) * 0x101u;
+    if (gen_is_io(a)) return ((unsigned int)gen_io_r((int)((a >> 1) & 0xF)) & 0xFF) * 0x101u;
     switch (gen_page_kind_of(a)) {
-    case GEN_PAGE_LOCKUP: case GEN_PAGE_IO: return m68k_lockup_r_16(a);
+    case GEN_PAGE_LOCKUP:
+    case GEN_PAGE_IO: return m68k_lockup_r_16(a);
     case GEN_PAGE_BUSREQ: return m68k_read_bus_16(a) | ((unsigned int)gen_busack_r() << 8);
     default: return m68k_read_bus_16(a);
     }
@@ -194,13 +176,15 @@ static unsigned int ctrl_r16(uint32_t a)
 static void ctrl_w8(uint32_t a, unsigned int value)
 {
     if (gen_is_io(a)) {
-        if (a & 1)
-            gen_io_w((int)((a >> 1) & 0xF), (int)value);
+        if (a & 1) gen_io_w((int)((a >> 1) & 0xF), (int)value);
         return;
     }
     switch (gen_page_kind_of(a)) {
-    case GEN_PAGE_LOCKUP: case GEN_PAGE_IO: m68k_lockup_w_8(a, value); break;
-    case GEN_PAGE_BUSREQ: if (!(a & 1)) gen_busreq_w((int)(value & 1)); break;
+    case GEN_PAGE_LOCKUP:
+    case GEN_PAGE_IO: m68k_lockup_w_8(a, value); break;
+    case GEN_PAGE_BUSREQ:
+        if (!(a & 1)) gen_busreq_w((int)(value & 1));
+        break;
     case GEN_PAGE_RESET: gen_reset_w((int)(value & 1)); break;
     case GEN_PAGE_OPEN: break;
     }
@@ -213,17 +197,15 @@ static void ctrl_w16(uint32_t a, unsigned int value)
         return;
     }
     switch (gen_page_kind_of(a)) {
-    case GEN_PAGE_LOCKUP: case GEN_PAGE_IO: m68k_lockup_w_16(a, value); break;
+    case GEN_PAGE_LOCKUP:
+    case GEN_PAGE_IO: m68k_lockup_w_16(a, value); break;
     case GEN_PAGE_BUSREQ: gen_busreq_w((int)((value >> 8) & 1)); break;
     case GEN_PAGE_RESET: gen_reset_w((int)((value >> 8) & 1)); break;
     case GEN_PAGE_OPEN: break;
     }
 }
 
-static unsigned int block5_r8(uint32_t a)
-{
-    return (a & 0xFF0000) == 0xA00000 ? z80_area_r8(a) : ctrl_r8(a);
-}
+static unsigned int block5_r8(uint32_t a) { return (a & 0xFF0000) == 0xA00000 ? z80_area_r8(a) : ctrl_r8(a); }
 
 static unsigned int block5_r16(uint32_t a)
 {
@@ -232,62 +214,45 @@ static unsigned int block5_r16(uint32_t a)
 
 static void block5_w8(uint32_t a, unsigned int value)
 {
-    if ((a & 0xFF0000) == 0xA00000)
-        z80_area_w8(a, value);
-    else
-        ctrl_w8(a, value);
+    if ((a & 0xFF0000) == 0xA00000) z80_area_w8(a, value);
+    else ctrl_w8(a, value);
 }
 
 static void block5_w16(uint32_t a, unsigned int value)
 {
-    if ((a & 0xFF0000) == 0xA00000)
-        z80_area_w16(a, value);
-    else
-        ctrl_w16(a, value);
+    if ((a & 0xFF0000) == 0xA00000) z80_area_w16(a, value);
+    else ctrl_w16(a, value);
 }
 
 // ---- C00000-DFFFFF: the VDP ports and the PSG ----
 // A byte read of a port is a whole port read (its side effects happen once per byte); a byte
 // written to the data or control port arrives with the byte in both halves.
 
-static unsigned int half(unsigned int word, uint32_t a)
-{
-    return a & 1 ? word & 0xFF : (word >> 8) & 0xFF;
-}
+static unsigned int half(unsigned int word, uint32_t a) { return a & 1 ? word & 0xFF : (word >> 8) & 0xFF; }
 
 static unsigned int vdp_r8(uint32_t a)
 {
-    if (!gen_is_vdp(a))
-        return m68k_lockup_r_8(a);
+    if (!gen_is_vdp(a)) return m68k_lockup_r_8(a);
     uint32_t p = a & 0x1F;
-    if (p < 0x04)
-        return half(vdp_data_r(), a);
+    if (p < 0x04) return half(vdp_data_r(), a);
     if (p < 0x08) {
         unsigned int s = vdp_ctrl_r();
         return a & 1 ? s & 0xFF : (m68k_read_bus_8(a) & 0xFC) | (s >> 8);
     }
-    if (p < 0x10)
-        return half(vdp_hvc_r(), a);
-    if (p < 0x18)
-        return m68k_lockup_r_8(a);
+    if (p < 0x10) return half(vdp_hvc_r(), a);
+    if (p < 0x18) return m68k_lockup_r_8(a);
     return m68k_read_bus_8(a);
 }
 
 static unsigned int vdp_r16(uint32_t a)
 {
-    if (!gen_is_vdp(a))
-        return m68k_lockup_r_16(a);
+    if (!gen_is_vdp(a)) return m68k_lockup_r_16(a);
     uint32_t p = a & 0x1F;
-    if (p & 1)
-        return 0xA5A5;
-    if (p < 0x04)
-        return vdp_data_r();
-    if (p < 0x08)
-        return (vdp_ctrl_r() | 0x4C00u) & 0xFFFF;
-    if (p < 0x10)
-        return vdp_hvc_r();
-    if (p < 0x18)
-        return m68k_lockup_r_16(a);
+    if (p & 1) return 0xA5A5;
+    if (p < 0x04) return vdp_data_r();
+    if (p < 0x08) return (vdp_ctrl_r() | 0x4C00u) & 0xFFFF;
+    if (p < 0x10) return vdp_hvc_r();
+    if (p < 0x18) return m68k_lockup_r_16(a);
     return m68k_read_bus_16(a);
 }
 
@@ -299,14 +264,10 @@ static void vdp_w8(uint32_t a, unsigned int value)
     }
     uint32_t p = a & 0x1F;
     uint16_t both = (uint16_t)(value * 0x101u);
-    if (p < 0x04)
-        vdp_data_w(both);
-    else if (p < 0x08)
-        vdp_ctrl_w(both);
-    else if (p < 0x10)
-        m68k_lockup_w_8(a, value);
-    else if (p < 0x18 && (p & 1))
-        psg_write((int)value);
+    if (p < 0x04) vdp_data_w(both);
+    else if (p < 0x08) vdp_ctrl_w(both);
+    else if (p < 0x10) m68k_lockup_w_8(a, value);
+    else if (p < 0x18 && (p & 1)) psg_write((int)value);
 }
 
 static void vdp_w16(uint32_t a, unsigned int value)
@@ -316,14 +277,10 @@ static void vdp_w16(uint32_t a, unsigned int value)
         return;
     }
     uint32_t p = a & 0x1C;
-    if (p < 0x04)
-        vdp_data_w((uint16_t)value);
-    else if (p < 0x08)
-        vdp_ctrl_w((uint16_t)value);
-    else if (p < 0x10)
-        m68k_lockup_w_16(a, value);
-    else if (p < 0x18)
-        psg_write((int)(value & 0xFF));
+    if (p < 0x04) vdp_data_w((uint16_t)value);
+    else if (p < 0x08) vdp_ctrl_w((uint16_t)value);
+    else if (p < 0x10) m68k_lockup_w_16(a, value);
+    else if (p < 0x18) psg_write((int)(value & 0xFF));
 }
 
 // ---- The bus functions ----
@@ -332,8 +289,10 @@ unsigned int m68k_read_memory_8(unsigned int address)
 {
     uint32_t a = address & 0xFFFFFF;
     switch (a >> 21) {
-    case 0: case 1: return cart_rom[a ^ 1];
-    case 2: case 3: return m68k_read_bus_8(a);
+    case 0:
+    case 1: return cart_rom[a ^ 1];
+    case 2:
+    case 3: return m68k_read_bus_8(a);
     case 4: return m68k_lockup_r_8(a);
     case 5: return block5_r8(a);
     case 6: return vdp_r8(a);
@@ -345,8 +304,10 @@ unsigned int m68k_read_memory_16(unsigned int address)
 {
     uint32_t a = address & 0xFFFFFF;
     switch (a >> 21) {
-    case 0: case 1: return cart_word(a);
-    case 2: case 3: return m68k_read_bus_16(a);
+    case 0:
+    case 1: return cart_word(a);
+    case 2:
+    case 3: return m68k_read_bus_16(a);
     case 4: return m68k_lockup_r_16(a);
     case 5: return block5_r16(a);
     case 6: return vdp_r16(a);
@@ -365,7 +326,10 @@ void m68k_write_memory_8(unsigned int address, unsigned int value)
     uint32_t a = address & 0xFFFFFF;
     value &= 0xFF;
     switch (a >> 21) {
-    case 0: case 1: case 2: case 3: break;  // ROM and nothing: ignored
+    case 0:
+    case 1:
+    case 2:
+    case 3: break;  // ROM and nothing: ignored
     case 4: m68k_lockup_w_8(a, value); break;
     case 5: block5_w8(a, value); break;
     case 6: vdp_w8(a, value); break;
@@ -378,7 +342,10 @@ void m68k_write_memory_16(unsigned int address, unsigned int value)
     uint32_t a = address & 0xFFFFFF;
     value &= 0xFFFF;
     switch (a >> 21) {
-    case 0: case 1: case 2: case 3: break;
+    case 0:
+    case 1:
+    case 2:
+    case 3: break;
     case 4: m68k_lockup_w_16(a, value); break;
     case 5: block5_w16(a, value); break;
     case 6: vdp_w16(a, value); break;

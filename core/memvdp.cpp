@@ -15,13 +15,9 @@ static uint16_t ram_word(uint32_t a)
 uint16_t vdp_dma_r(uint32_t address)
 {
     uint32_t a = address & 0xFFFFFF;
-    if (a < 0x400000)
-        return (uint16_t)((cart_rom[(a + 1) & 0x3FFFFF] << 8) | cart_rom[a]);
-    if (a < 0x800000)
-        return 0xFF00;
-    if ((a & 0xFF0000) == 0xA00000)
-        return zbusack ? ram_word(a) : 0xFFFF;
-    if (gen_is_io(a))
-        return (uint16_t)((gen_io_r((int)((a >> 1) & 0xF)) & 0xFF) * 0x101);
+    if (a < 0x400000) return (uint16_t)((cart_rom[(a + 1) & 0x3FFFFF] << 8) | cart_rom[a]);
+    if (a < 0x800000) return 0xFF00;
+    if ((a & 0xFF0000) == 0xA00000) return zbusack ? ram_word(a) : 0xFFFF;
+    if (gen_is_io(a)) return (uint16_t)((gen_io_r((int)((a >> 1) & 0xF)) & 0xFF) * 0x101);
     return ram_word(a);
 }

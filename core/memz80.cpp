@@ -45,16 +45,13 @@ static unsigned int half(unsigned int word, unsigned int address)
 unsigned int z80_vdp_r(unsigned int address)
 {
     unsigned int p = address & 0xFF;
-    if (p < 0x04)
-        return half(vdp_data_r(), address);
+    if (p < 0x04) return half(vdp_data_r(), address);
     if (p < 0x08) {
         unsigned int s = vdp_ctrl_r();
         return p & 1 ? s & 0xFF : 0xFF;
     }
-    if (p < 0x10)
-        return half(vdp_hvc_r(), address);
-    if (p < 0x18 || p >= 0x20)
-        return z80_lockup_r(address);
+    if (p < 0x10) return half(vdp_hvc_r(), address);
+    if (p < 0x18 || p >= 0x20) return z80_lockup_r(address);
     return z80_unused_r(address);
 }
 
@@ -62,21 +59,14 @@ void z80_vdp_w(unsigned int address, unsigned int data)
 {
     unsigned int p = address & 0xFF;
     uint16_t both = (uint16_t)(data * 0x101u);
-    if (p < 0x04)
-        vdp_data_w(both);
-    else if (p < 0x08)
-        vdp_ctrl_w(both);
-    else if (p < 0x10 || p >= 0x20)
-        z80_lockup_w(address, data);
+    if (p < 0x04) vdp_data_w(both);
+    else if (p < 0x08) vdp_ctrl_w(both);
+    else if (p < 0x10 || p >= 0x20) z80_lockup_w(address, data);
     else if (p < 0x18) {
-        if (p & 1)
-            psg_write((int)data);
-        else
-            z80_unused_w(address, data);
-    } else if (p < 0x1C)
-        z80_unused_w(address, data);
-    else
-        vdp_test_w(both);
+        if (p & 1) psg_write((int)data);
+        else z80_unused_w(address, data);
+    } else if (p < 0x1C) z80_unused_w(address, data);
+    else vdp_test_w(both);
 }
 
 // Z80 RAM and its mirror read alike with no side effects, so the Z80 core reads them
@@ -92,7 +82,8 @@ unsigned int cpu_readmem16(unsigned int address)
 {
     address &= 0xFFFF;
     switch (address >> 13) {
-    case 0: case 1: return zram[address & 0x1FFF];
+    case 0:
+    case 1: return zram[address & 0x1FFF];
     case 2: return (unsigned int)fm_read((int)(address & 3)) & 0xFF;
     case 3: return (address & 0xFF00) == 0x7F00 ? z80_vdp_r(address) : 0xFF;
     default: return z80_read_banked_memory(zbank | (address & 0x7FFF));
@@ -104,15 +95,13 @@ void cpu_writemem16(unsigned int address, unsigned int data)
     address &= 0xFFFF;
     data &= 0xFF;
     switch (address >> 13) {
-    case 0: case 1: zram[address & 0x1FFF] = (uint8_t)data; break;
+    case 0:
+    case 1: zram[address & 0x1FFF] = (uint8_t)data; break;
     case 2: fm_write((int)(address & 3), (int)data); break;
     case 3:
-        if ((address & 0xFF00) == 0x6000)
-            gen_bank_w((int)(data & 1));
-        else if ((address & 0xFF00) == 0x7F00)
-            z80_vdp_w(address, data);
-        else
-            z80_unused_w(address, data);
+        if ((address & 0xFF00) == 0x6000) gen_bank_w((int)(data & 1));
+        else if ((address & 0xFF00) == 0x7F00) z80_vdp_w(address, data);
+        else z80_unused_w(address, data);
         break;
     default: z80_write_banked_memory(zbank | (address & 0x7FFF), data); break;
     }

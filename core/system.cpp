@@ -55,16 +55,12 @@ void system_shutdown(void)
     render_shutdown();
 }
 
-static bool z80_runs(void)
-{
-    return zreset == 1 && zbusreq == 0;
-}
+static bool z80_runs(void) { return zreset == 1 && zbusreq == 0; }
 
 static void frame_start(void)
 {
     status &= (uint16_t)~VDP_STATUS_VBLANK;
-    if (im2_flag)
-        status ^= VDP_STATUS_ODD_FRAME;
+    if (im2_flag) status ^= VDP_STATUS_ODD_FRAME;
     snd.fm_pos = snd.fm_done = 0;
     snd.psg_pos = snd.psg_done = 0;
 }
@@ -80,8 +76,7 @@ static void hint_step(int line)
     if (--counter < 0) {
         hint_pending = 1;
         counter = reg[10];
-        if (reg[0] & 0x10)
-            m68k_set_irq(4);
+        if (reg[0] & 0x10) m68k_set_irq(4);
     }
 }
 
@@ -92,10 +87,8 @@ static bool vblank_start(void)
     vint_pending = 1;
     status |= VDP_STATUS_VINT_PENDING | VDP_STATUS_VBLANK;
     m68k_execute(VBLANK_DELAY_CYCLES);
-    if (!gen_running)
-        return false;
-    if (reg[1] & 0x20)
-        m68k_set_irq(6);
+    if (!gen_running) return false;
+    if (reg[1] & 0x20) m68k_set_irq(6);
     if (z80_runs()) {
         zirq = 1;  // before the assert: an interrupt taken at once drops it in the callback
         z80_set_irq_line(0, 1);
@@ -108,26 +101,21 @@ static bool frame_line(int line, int skip)
 {
     v_counter = line;
     m68k_execute(M68K_CYCLES_PER_LINE);
-    if (!gen_running)
-        return false;
+    if (!gen_running) return false;
     if (z80_runs()) {
         gen_z80_run(Z80_CYCLES_PER_LINE);
-        if (!gen_running)
-            return false;
+        if (!gen_running) return false;
     }
     if (zirq) {
         zirq = 0;
         z80_set_irq_line(0, 0);
     }
     if (!skip) {
-        if (line < frame_end)
-            render_line(line);
-        if (line < frame_end - 1)
-            parse_satb(line + SPRITE_OFFSET + 1);
+        if (line < frame_end) render_line(line);
+        if (line < frame_end - 1) parse_satb(line + SPRITE_OFFSET + 1);
     }
     hint_step(line);
-    if (line == frame_end && !vblank_start())
-        return false;
+    if (line == frame_end && !vblank_start()) return false;
     fm_update_timers();
     snd.fm_pos = snd.psg_pos = sound_tbl[line];
     return true;
@@ -135,14 +123,11 @@ static bool frame_line(int line, int skip)
 
 int system_frame(int skip)
 {
-    if (!gen_running)
-        return 0;
+    if (!gen_running) return 0;
     frame_start();
     parse_satb(SPRITE_OFFSET);
     for (int line = 0; line < LINES_PER_FRAME; line++)
-        if (!frame_line(line, skip))
-            break;
-    if (snd.enabled)
-        audio_update();
+        if (!frame_line(line, skip)) break;
+    if (snd.enabled) audio_update();
     return gen_running;
 }

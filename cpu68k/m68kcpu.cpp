@@ -14,6 +14,7 @@ uint8_t* m68ki_write_pages[M68K_PAGE_COUNT];
 uint8_t m68ki_cycles[3][0x10000];
 
 // Exception cycles by vector, per model row (68000, 68010, 020 class).
+// clang-format off
 const uint8_t m68ki_exception_cycle_table[3][256] = {
     {  // 68000
          4,  4, 50, 50, 34, 38, 40, 34, 34, 34,  4,  4,  4,  4,  4, 44,
@@ -70,18 +71,21 @@ const uint8_t m68ki_exception_cycle_table[3][256] = {
          4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,
     },
 };
+// clang-format on
 
 // Extra cycles of a full-format index extension word on the 020 class, by its bits 5-0.
+// clang-format off
 const uint8_t m68ki_ea_idx_cycle_table[64] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 5, 7, 7, 0, 5, 7, 7, 0, 5, 7, 7, 0, 5, 7, 7,
     2, 7, 9, 9, 0, 7, 9, 9, 0, 7, 9, 9, 0, 7, 9, 9,
     6, 11, 13, 13, 0, 11, 13, 13, 0, 11, 13, 13, 0, 11, 13, 13,
 };
+// clang-format on
 
 // Display names by model code; codes that name no model get the placeholder.
 const char* const m68ki_cpu_names[9] = {
-    "Invalid CPU", "M68000", "M68010", "Invalid CPU", "M68EC020",
+    "Invalid CPU", "M68000",      "M68010",      "Invalid CPU", "M68EC020",
     "Invalid CPU", "Invalid CPU", "Invalid CPU", "M68020",
 };
 
@@ -110,12 +114,27 @@ static void default_pc_changed_callback(unsigned int new_pc) { default_pc_change
 static void default_set_fc_callback(unsigned int fc) { default_set_fc_callback_data = fc; }
 static void default_instr_hook_callback(void) {}
 
-void m68k_set_int_ack_callback(m68k_int_ack_fn f) { m68ki_cpu.int_ack_callback = f ? f : default_int_ack_callback; }
-void m68k_set_bkpt_ack_callback(m68k_bkpt_ack_fn f) { m68ki_cpu.bkpt_ack_callback = f ? f : default_bkpt_ack_callback; }
-void m68k_set_reset_instr_callback(m68k_reset_instr_fn f) { m68ki_cpu.reset_instr_callback = f ? f : default_reset_instr_callback; }
-void m68k_set_pc_changed_callback(m68k_pc_changed_fn f) { m68ki_cpu.pc_changed_callback = f ? f : default_pc_changed_callback; }
+void m68k_set_int_ack_callback(m68k_int_ack_fn f)
+{
+    m68ki_cpu.int_ack_callback = f ? f : default_int_ack_callback;
+}
+void m68k_set_bkpt_ack_callback(m68k_bkpt_ack_fn f)
+{
+    m68ki_cpu.bkpt_ack_callback = f ? f : default_bkpt_ack_callback;
+}
+void m68k_set_reset_instr_callback(m68k_reset_instr_fn f)
+{
+    m68ki_cpu.reset_instr_callback = f ? f : default_reset_instr_callback;
+}
+void m68k_set_pc_changed_callback(m68k_pc_changed_fn f)
+{
+    m68ki_cpu.pc_changed_callback = f ? f : default_pc_changed_callback;
+}
 void m68k_set_fc_callback(m68k_set_fc_fn f) { m68ki_cpu.set_fc_callback = f ? f : default_set_fc_callback; }
-void m68k_set_instr_hook_callback(m68k_instr_hook_fn f) { m68ki_cpu.instr_hook_callback = f ? f : default_instr_hook_callback; }
+void m68k_set_instr_hook_callback(m68k_instr_hook_fn f)
+{
+    m68ki_cpu.instr_hook_callback = f ? f : default_instr_hook_callback;
+}
 
 // ---- models -------------------------------------------------------------------------------
 
@@ -135,8 +154,7 @@ static const m68ki_model m68ki_models[4] = {
 
 void m68k_set_cpu_type(unsigned int type)
 {
-    if (type < 1 || type > 4)
-        return;
+    if (type < 1 || type > 4) return;
     const m68ki_model& m = m68ki_models[type - 1];
     m68ki_state& c = m68ki_cpu;
     c.cpu_type = m.cpu_type;
@@ -180,8 +198,7 @@ static void m68ki_install(uint32_t op, const m68ki_opcode_entry* e, uint32_t ext
 // cycles per bit shifted (count 0 means 8); the 020 class shifts in constant time.
 static uint32_t m68ki_shift_imm_extra(uint32_t op)
 {
-    if ((op & 0xF020) != 0xE000)
-        return 0;
+    if ((op & 0xF020) != 0xE000) return 0;
     uint32_t count = (op >> 9) & 7;
     return 2 * (count ? count : 8);
 }
@@ -197,8 +214,7 @@ void m68ki_build_opcode_table(void)
         uint32_t m = e->opcode_mask, v = e->opcode_match;
         switch (m) {
         case 0xFF00:
-            for (uint32_t n = 0; n < 256; n++)
-                m68ki_install(v | n, e, 0);
+            for (uint32_t n = 0; n < 256; n++) m68ki_install(v | n, e, 0);
             break;
         case 0xF1F8:
             for (uint32_t i = 0; i < 8; i++)
@@ -208,24 +224,18 @@ void m68ki_build_opcode_table(void)
                 }
             break;
         case 0xFFF0:
-            for (uint32_t n = 0; n < 16; n++)
-                m68ki_install(v | n, e, 0);
+            for (uint32_t n = 0; n < 16; n++) m68ki_install(v | n, e, 0);
             break;
         case 0xF1FF:
-            for (uint32_t i = 0; i < 8; i++)
-                m68ki_install(v | (i << 9), e, 0);
+            for (uint32_t i = 0; i < 8; i++) m68ki_install(v | (i << 9), e, 0);
             break;
         case 0xFFF8:
-            for (uint32_t n = 0; n < 8; n++)
-                m68ki_install(v | n, e, 0);
+            for (uint32_t n = 0; n < 8; n++) m68ki_install(v | n, e, 0);
             break;
-        case 0xFFFF:
-            m68ki_install(v & 0xFFFF, e, 0);
-            break;
+        case 0xFFFF: m68ki_install(v & 0xFFFF, e, 0); break;
         default:  // the general group
             for (uint32_t op = 0; op < 0x10000; op++)
-                if ((op & m) == v)
-                    m68ki_install(op, e, 0);
+                if ((op & m) == v) m68ki_install(op, e, 0);
             break;
         }
     }
@@ -244,16 +254,14 @@ static void m68ki_initialize(void)
         m68k_set_instr_hook_callback(nullptr);
         m68ki_emulation_initialized = 1;
     }
-    if (m68ki_cpu.cpu_type == 0)
-        m68k_set_cpu_type(1);
+    if (m68ki_cpu.cpu_type == 0) m68k_set_cpu_type(1);
 }
 
 // ---- lent memory pages ---------------------------------------------------------------------
 
 void m68k_set_memory_page(unsigned int page, const uint8_t* read, uint8_t* write)
 {
-    if (page >= M68K_PAGE_COUNT)
-        return;
+    if (page >= M68K_PAGE_COUNT) return;
     m68ki_read_pages[page] = read;
     m68ki_write_pages[page] = write;
 }
@@ -262,8 +270,7 @@ void m68k_set_memory_page(unsigned int page, const uint8_t* read, uint8_t* write
 
 int m68k_execute(int cycles)
 {
-    if (!m68ki_emulation_initialized || !m68ki_cpu.instr_cycle_table)
-        m68ki_initialize();
+    if (!m68ki_emulation_initialized || !m68ki_cpu.instr_cycle_table) m68ki_initialize();
     m68ki_state& c = m68ki_cpu;
     if (c.stop_state) {
         c.int_cycles = 0;
@@ -329,11 +336,9 @@ void m68k_set_irq(unsigned int level)
     // Level 7 cannot be masked: its rising edge is taken whatever the mask says.
     if (level == 7 && old != 0x700) {
         m68ki_cpu.stop_state &= ~1u;
-        if (m68ki_cpu.stop_state)
-            return;
+        if (m68ki_cpu.stop_state) return;
         uint32_t v;
-        if (!m68ki_ack_vector(7, M68KI_VEC_AUTOVECTOR + 7, &v))
-            return;
+        if (!m68ki_ack_vector(7, M68KI_VEC_AUTOVECTOR + 7, &v)) return;
         m68ki_take_interrupt(v, 0x700);
         return;
     }
@@ -346,11 +351,22 @@ unsigned int m68k_get_reg(void* context, int regnum)
 {
     const m68ki_state* s = context ? static_cast<const m68ki_state*>(context) : &m68ki_cpu;
     switch (regnum) {
-    case M68K_REG_D0: case M68K_REG_D1: case M68K_REG_D2: case M68K_REG_D3:
-    case M68K_REG_D4: case M68K_REG_D5: case M68K_REG_D6: case M68K_REG_D7:
-    case M68K_REG_A0: case M68K_REG_A1: case M68K_REG_A2: case M68K_REG_A3:
-    case M68K_REG_A4: case M68K_REG_A5: case M68K_REG_A6: case M68K_REG_A7:
-        return s->regs[regnum];
+    case M68K_REG_D0:
+    case M68K_REG_D1:
+    case M68K_REG_D2:
+    case M68K_REG_D3:
+    case M68K_REG_D4:
+    case M68K_REG_D5:
+    case M68K_REG_D6:
+    case M68K_REG_D7:
+    case M68K_REG_A0:
+    case M68K_REG_A1:
+    case M68K_REG_A2:
+    case M68K_REG_A3:
+    case M68K_REG_A4:
+    case M68K_REG_A5:
+    case M68K_REG_A6:
+    case M68K_REG_A7: return s->regs[regnum];
     case M68K_REG_PC: return s->pc;
     case M68K_REG_SR: return m68ki_compose_sr_of(s);
     case M68K_REG_SP: return s->regs[15];
@@ -375,24 +391,28 @@ void m68k_set_reg(int regnum, unsigned int value)
 {
     m68ki_state& c = m68ki_cpu;
     switch (regnum) {
-    case M68K_REG_D0: case M68K_REG_D1: case M68K_REG_D2: case M68K_REG_D3:
-    case M68K_REG_D4: case M68K_REG_D5: case M68K_REG_D6: case M68K_REG_D7:
-    case M68K_REG_A0: case M68K_REG_A1: case M68K_REG_A2: case M68K_REG_A3:
-    case M68K_REG_A4: case M68K_REG_A5: case M68K_REG_A6: case M68K_REG_A7:
-        c.regs[regnum] = value;
-        break;
+    case M68K_REG_D0:
+    case M68K_REG_D1:
+    case M68K_REG_D2:
+    case M68K_REG_D3:
+    case M68K_REG_D4:
+    case M68K_REG_D5:
+    case M68K_REG_D6:
+    case M68K_REG_D7:
+    case M68K_REG_A0:
+    case M68K_REG_A1:
+    case M68K_REG_A2:
+    case M68K_REG_A3:
+    case M68K_REG_A4:
+    case M68K_REG_A5:
+    case M68K_REG_A6:
+    case M68K_REG_A7: c.regs[regnum] = value; break;
     case M68K_REG_PC: c.pc = value; break;
     case M68K_REG_SR: m68ki_split_sr(value); break;
     case M68K_REG_SP: c.regs[15] = value; break;
-    case M68K_REG_USP:
-        (c.flag_s ? c.stack_slots[0] : c.regs[15]) = value;
-        break;
-    case M68K_REG_ISP:
-        ((!c.flag_s || c.flag_m) ? c.stack_slots[4] : c.regs[15]) = value;
-        break;
-    case M68K_REG_MSP:
-        ((c.flag_s && c.flag_m) ? c.regs[15] : c.stack_slots[6]) = value;
-        break;
+    case M68K_REG_USP: (c.flag_s ? c.stack_slots[0] : c.regs[15]) = value; break;
+    case M68K_REG_ISP: ((!c.flag_s || c.flag_m) ? c.stack_slots[4] : c.regs[15]) = value; break;
+    case M68K_REG_MSP: ((c.flag_s && c.flag_m) ? c.regs[15] : c.stack_slots[6]) = value; break;
     case M68K_REG_SFC: c.sfc = value & 7; break;
     case M68K_REG_DFC: c.dfc = value & 7; break;
     case M68K_REG_VBR: c.vbr = value; break;
@@ -411,30 +431,28 @@ unsigned int m68k_context_size(void) { return sizeof(m68ki_state); }
 
 unsigned int m68k_get_context(void* dst)
 {
-    if (dst)
-        std::memcpy(dst, &m68ki_cpu, sizeof(m68ki_state));
+    if (dst) std::memcpy(dst, &m68ki_cpu, sizeof(m68ki_state));
     return sizeof(m68ki_state);
 }
 
 void m68k_set_context(void* src)
 {
-    if (src)
-        std::memcpy(&m68ki_cpu, src, sizeof(m68ki_state));
+    if (src) std::memcpy(&m68ki_cpu, src, sizeof(m68ki_state));
 }
 
+// clang-format off
 static const char* const m68ki_reg_keys[16] = {
     "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7",
     "A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7",
 };
+// clang-format on
 
 void m68k_save_context(m68k_save_fn save)
 {
-    if (!save)
-        return;
+    if (!save) return;
     const m68ki_state& c = m68ki_cpu;
     save("CPU_TYPE", m68ki_type_number(c.cpu_type));
-    for (int i = 0; i < 16; i++)
-        save(m68ki_reg_keys[i], c.regs[i]);
+    for (int i = 0; i < 16; i++) save(m68ki_reg_keys[i], c.regs[i]);
     save("PPC", c.ppc);
     save("PC", c.pc);
     save("USP", c.stack_slots[0]);
@@ -456,15 +474,13 @@ void m68k_save_context(m68k_save_fn save)
 
 void m68k_load_context(m68k_load_fn load)
 {
-    if (!load)
-        return;
+    if (!load) return;
     m68ki_state& c = m68ki_cpu;
     m68k_set_cpu_type(load("CPU_TYPE"));
     c.ppc = load("PPC");
     c.pc = load("PC");
     m68ki_split_sr_quiet(load("SR"));
-    for (int i = 0; i < 16; i++)
-        c.regs[i] = load(m68ki_reg_keys[i]);
+    for (int i = 0; i < 16; i++) c.regs[i] = load(m68ki_reg_keys[i]);
     c.stack_slots[0] = load("USP");
     c.stack_slots[4] = load("ISP");
     c.stack_slots[6] = load("MSP");
@@ -476,10 +492,8 @@ void m68k_load_context(m68k_load_fn load)
     c.int_level = load("INT_LEVEL");
     c.int_cycles = load("INT_CYCLES");
     c.stop_state = 0;
-    if (load("STOPPED"))
-        c.stop_state |= 1;
-    if (load("HALTED"))
-        c.stop_state |= 2;
+    if (load("STOPPED")) c.stop_state |= 1;
+    if (load("HALTED")) c.stop_state |= 2;
     c.pref_addr = load("PREF_ADDR");
     c.pref_data = load("PREF_DATA");
 }

@@ -12,17 +12,17 @@ typedef void (*m68ki_handler)(void);
 // The whole processor. Flags are kept as raw result words: N and V are bit 7, C and X bit 8,
 // Z is set when flag_notz is 0; S is stored as 4, M as 2, the trace bits in their SR places.
 struct m68ki_state {
-    uint32_t cpu_type;           // model code: 1 68000, 2 68010, 4 68EC020, 8 68020, 0 none
-    uint32_t regs[16];           // D0-D7, A0-A7; A7 is always the active stack pointer
-    uint32_t ppc;                // address of the instruction being executed
-    uint32_t pc;                 // past the opcode and every extension word fetched so far
-    uint32_t stack_slots[7];     // inactive stack pointers: 0 USP, 4 ISP, 6 MSP
+    uint32_t cpu_type;        // model code: 1 68000, 2 68010, 4 68EC020, 8 68020, 0 none
+    uint32_t regs[16];        // D0-D7, A0-A7; A7 is always the active stack pointer
+    uint32_t ppc;             // address of the instruction being executed
+    uint32_t pc;              // past the opcode and every extension word fetched so far
+    uint32_t stack_slots[7];  // inactive stack pointers: 0 USP, 4 ISP, 6 MSP
     uint32_t vbr;
     uint32_t sfc;
     uint32_t dfc;
     uint32_t cacr;
     uint32_t caar;
-    uint32_t opword;             // opcode word of the current instruction, 0-0xFFFF
+    uint32_t opword;  // opcode word of the current instruction, 0-0xFFFF
     uint32_t flag_t1;
     uint32_t flag_t0;
     uint32_t flag_s;
@@ -32,15 +32,15 @@ struct m68ki_state {
     uint32_t flag_notz;
     uint32_t flag_v;
     uint32_t flag_c;
-    uint32_t irq_mask;           // interrupt mask in its SR position, 0x000-0x700
-    uint32_t int_level;          // pending interrupt level << 8
-    uint32_t int_cycles;         // exception cycles of interrupts not yet charged to a run
-    uint32_t stop_state;         // bit 0 stopped by STOP, bit 1 halted
-    uint32_t pref_addr;          // kept for register access only: no prefetch is emulated
+    uint32_t irq_mask;    // interrupt mask in its SR position, 0x000-0x700
+    uint32_t int_level;   // pending interrupt level << 8
+    uint32_t int_cycles;  // exception cycles of interrupts not yet charged to a run
+    uint32_t stop_state;  // bit 0 stopped by STOP, bit 1 halted
+    uint32_t pref_addr;   // kept for register access only: no prefetch is emulated
     uint32_t pref_data;
-    uint32_t addr_mask;          // ANDed into every bus address
-    uint32_t sr_valid_mask;      // implemented SR bits
-    int32_t adj_bcc8_untaken;    // per-model timing differences, subtracted from the budget
+    uint32_t addr_mask;        // ANDed into every bus address
+    uint32_t sr_valid_mask;    // implemented SR bits
+    int32_t adj_bcc8_untaken;  // per-model timing differences, subtracted from the budget
     int32_t adj_bcc16_untaken;
     int32_t adj_dbcc_loop;
     int32_t adj_dbcc_expired;
@@ -85,18 +85,22 @@ void m68ki_build_opcode_table(void);
 void m68k_op_illegal(void);
 
 // Exception vectors.
+// clang-format off
 enum {
     M68KI_VEC_ILLEGAL = 4, M68KI_VEC_ZERO_DIVIDE = 5, M68KI_VEC_CHK = 6, M68KI_VEC_TRAPV = 7,
     M68KI_VEC_PRIVILEGE = 8, M68KI_VEC_LINE_A = 10, M68KI_VEC_LINE_F = 11,
     M68KI_VEC_FORMAT = 14, M68KI_VEC_UNINIT_INT = 15, M68KI_VEC_SPURIOUS = 24,
     M68KI_VEC_AUTOVECTOR = 24, M68KI_VEC_TRAP0 = 32
 };
+// clang-format on
 
 // Addressing forms, as m68ki_calc_ea and m68ki_read_ea take them.
+// clang-format off
 enum {
     M68KI_EA_D, M68KI_EA_A, M68KI_EA_AI, M68KI_EA_PI, M68KI_EA_PI7, M68KI_EA_PD, M68KI_EA_PD7,
     M68KI_EA_DI, M68KI_EA_IX, M68KI_EA_AW, M68KI_EA_AL, M68KI_EA_PCDI, M68KI_EA_PCIX, M68KI_EA_I
 };
+// clang-format on
 
 // ---- sizes -------------------------------------------------------------------------------
 
@@ -140,10 +144,8 @@ extern uint8_t* m68ki_write_pages[M68K_PAGE_COUNT];
 // and a long across a page edge stay with the host, which knows how its memory wraps).
 static inline bool m68ki_page_serves(uint32_t a, uint32_t bytes)
 {
-    if (bytes == 1)
-        return a < 0x1000000u;
-    if (a & 0xFF000001u)
-        return false;
+    if (bytes == 1) return a < 0x1000000u;
+    if (a & 0xFF000001u) return false;
     return bytes == 2 || (a & 0xFFFFu) != 0xFFFEu;
 }
 
@@ -191,36 +193,39 @@ static inline uint32_t m68ki_read_masked_32(uint32_t a)
 static inline void m68ki_write_masked_8(uint32_t a, uint32_t v)
 {
     uint8_t* p = m68ki_page_serves(a, 1) ? m68ki_write_pages[a >> 16] : nullptr;
-    if (p)
-        p[(a & 0xFFFF) ^ 1] = (uint8_t)v;
-    else
-        m68k_write_memory_8(a, v & 0xFF);
+    if (p) p[(a & 0xFFFF) ^ 1] = (uint8_t)v;
+    else m68k_write_memory_8(a, v & 0xFF);
 }
 
 static inline void m68ki_write_masked_16(uint32_t a, uint32_t v)
 {
     uint8_t* p = m68ki_page_serves(a, 2) ? m68ki_write_pages[a >> 16] : nullptr;
-    if (p)
-        m68ki_page_set_word(p + (a & 0xFFFF), v);
-    else
-        m68k_write_memory_16(a, v & 0xFFFF);
+    if (p) m68ki_page_set_word(p + (a & 0xFFFF), v);
+    else m68k_write_memory_16(a, v & 0xFFFF);
 }
 
 static inline void m68ki_write_masked_32(uint32_t a, uint32_t v)
 {
     uint8_t* p = m68ki_page_serves(a, 4) ? m68ki_write_pages[a >> 16] : nullptr;
-    if (p)
-        m68ki_page_set_long(p + (a & 0xFFFF), v);
-    else
-        m68k_write_memory_32(a, v);
+    if (p) m68ki_page_set_long(p + (a & 0xFFFF), v);
+    else m68k_write_memory_32(a, v);
 }
 
 static inline uint32_t m68ki_bus_read_8(uint32_t a) { return m68ki_read_masked_8(a & m68ki_cpu.addr_mask); }
 static inline uint32_t m68ki_bus_read_16(uint32_t a) { return m68ki_read_masked_16(a & m68ki_cpu.addr_mask); }
 static inline uint32_t m68ki_bus_read_32(uint32_t a) { return m68ki_read_masked_32(a & m68ki_cpu.addr_mask); }
-static inline void m68ki_bus_write_8(uint32_t a, uint32_t v) { m68ki_write_masked_8(a & m68ki_cpu.addr_mask, v); }
-static inline void m68ki_bus_write_16(uint32_t a, uint32_t v) { m68ki_write_masked_16(a & m68ki_cpu.addr_mask, v); }
-static inline void m68ki_bus_write_32(uint32_t a, uint32_t v) { m68ki_write_masked_32(a & m68ki_cpu.addr_mask, v); }
+static inline void m68ki_bus_write_8(uint32_t a, uint32_t v)
+{
+    m68ki_write_masked_8(a & m68ki_cpu.addr_mask, v);
+}
+static inline void m68ki_bus_write_16(uint32_t a, uint32_t v)
+{
+    m68ki_write_masked_16(a & m68ki_cpu.addr_mask, v);
+}
+static inline void m68ki_bus_write_32(uint32_t a, uint32_t v)
+{
+    m68ki_write_masked_32(a & m68ki_cpu.addr_mask, v);
+}
 
 // MOVE.L and MOVEM.L to -(An) write the low word (at address + 2) before the high word.
 static inline void m68ki_bus_write_32_low_first(uint32_t a, uint32_t v)
@@ -236,12 +241,9 @@ static inline uint32_t m68ki_bus_read(int size, uint32_t a)
 
 static inline void m68ki_bus_write(int size, uint32_t a, uint32_t v)
 {
-    if (size == 8)
-        m68ki_bus_write_8(a, v);
-    else if (size == 16)
-        m68ki_bus_write_16(a, v);
-    else
-        m68ki_bus_write_32(a, v);
+    if (size == 8) m68ki_bus_write_8(a, v);
+    else if (size == 16) m68ki_bus_write_16(a, v);
+    else m68ki_bus_write_32(a, v);
 }
 
 // Instruction-stream reads; the function code (flag_s | 2) is passed for form's sake only.
@@ -286,12 +288,9 @@ static inline uint32_t& m68ki_field_ext_reg(uint32_t ext) { return m68ki_cpu.reg
 static inline void m68ki_merge_dreg(int size, uint32_t value, uint32_t n)
 {
     uint32_t& r = m68ki_cpu.regs[n & 7];
-    if (size == 8)
-        r = (r & 0xFFFFFF00u) | (value & 0xFF);
-    else if (size == 16)
-        r = (r & 0xFFFF0000u) | (value & 0xFFFF);
-    else
-        r = value;
+    if (size == 8) r = (r & 0xFFFFFF00u) | (value & 0xFF);
+    else if (size == 16) r = (r & 0xFFFF0000u) | (value & 0xFFFF);
+    else r = value;
 }
 
 // ---- cycles ------------------------------------------------------------------------------
@@ -306,27 +305,20 @@ static inline uint32_t m68ki_get_ea_ix(uint32_t base)
 {
     uint32_t ext = m68ki_fetch_ext_16();
     uint32_t idx = m68ki_field_ext_reg(ext);
-    if (!(ext & 0x800))
-        idx = m68ki_sext_16(idx);
-    if (m68ki_model_to_68010())
-        return base + idx + m68ki_sext_8(ext);
+    if (!(ext & 0x800)) idx = m68ki_sext_16(idx);
+    if (m68ki_model_to_68010()) return base + idx + m68ki_sext_8(ext);
     uint32_t scale = (ext >> 9) & 3;
-    if (!(ext & 0x100))
-        return base + (idx << scale) + m68ki_sext_8(ext);
+    if (!(ext & 0x100)) return base + (idx << scale) + m68ki_sext_8(ext);
 
     m68ki_charge_cycles(m68ki_ea_idx_cycle_table[ext & 0x3F]);
     idx = (ext & 0x40) ? 0 : (idx << scale);
     uint32_t bd = 0;
-    if (ext & 0x20)
-        bd = (ext & 0x10) ? m68ki_fetch_ext_32() : m68ki_sext_16(m68ki_fetch_ext_16());
+    if (ext & 0x20) bd = (ext & 0x10) ? m68ki_fetch_ext_32() : m68ki_sext_16(m68ki_fetch_ext_16());
     base = (ext & 0x80) ? bd : base + bd;
-    if (!(ext & 7))
-        return base + idx;
+    if (!(ext & 7)) return base + idx;
     uint32_t od = 0;
-    if (ext & 2)
-        od = (ext & 1) ? m68ki_fetch_ext_32() : m68ki_sext_16(m68ki_fetch_ext_16());
-    if (ext & 4)
-        return m68k_read_memory_32(base & m68ki_cpu.addr_mask) + idx + od;
+    if (ext & 2) od = (ext & 1) ? m68ki_fetch_ext_32() : m68ki_sext_16(m68ki_fetch_ext_16());
+    if (ext & 4) return m68k_read_memory_32(base & m68ki_cpu.addr_mask) + idx + od;
     return m68k_read_memory_32((base + idx) & m68ki_cpu.addr_mask) + od;
 }
 
@@ -395,8 +387,7 @@ static inline uint32_t m68ki_read_ea(int form, int size, uint32_t r)
     switch (form) {
     case M68KI_EA_D: return m68ki_mask(size, m68ki_cpu.regs[r & 7]);
     case M68KI_EA_A: return m68ki_mask(size, m68ki_cpu.regs[8 + (r & 7)]);
-    case M68KI_EA_I:
-        return size == 32 ? m68ki_fetch_ext_32() : m68ki_mask(size, m68ki_fetch_ext_16());
+    case M68KI_EA_I: return size == 32 ? m68ki_fetch_ext_32() : m68ki_mask(size, m68ki_fetch_ext_16());
     default: return m68ki_bus_read(size, m68ki_calc_ea(form, (uint32_t)size / 8, r));
     }
 }
@@ -448,8 +439,7 @@ static inline void m68ki_take_branch_32(void)
 // A BRA or JMP onto itself is a program waiting for an interrupt: end the run now.
 static inline void m68ki_end_slice_on_self_jump(void)
 {
-    if (m68ki_cpu.pc == m68ki_cpu.ppc)
-        m68ki_remaining_cycles = 0;
+    if (m68ki_cpu.pc == m68ki_cpu.ppc) m68ki_remaining_cycles = 0;
 }
 
 // ---- flags -------------------------------------------------------------------------------
@@ -475,10 +465,7 @@ static inline uint32_t m68ki_carry_sub_32(uint32_t src, uint32_t dst, uint32_t r
     return ((src & res) | (~dst & (src | res))) >> 23;
 }
 
-static inline uint32_t m68ki_carry_word(int size, uint32_t res)
-{
-    return size == 8 ? res : res >> 8;
-}
+static inline uint32_t m68ki_carry_word(int size, uint32_t res) { return size == 8 ? res : res >> 8; }
 
 // Flags of dst + src (+ X for addx); the result masked to the size is returned.
 static inline uint32_t m68ki_flags_add(int size, uint32_t src, uint32_t dst)
@@ -636,8 +623,7 @@ static inline uint32_t m68ki_exception_enter(void)
 // The 68000's short frame; the 68010 and later add the format-0 vector word.
 static inline void m68ki_push_frame_basic(uint32_t v, uint32_t pc, uint32_t sr)
 {
-    if (!m68ki_model_is_68000())
-        m68ki_stack_push_16(v << 2);
+    if (!m68ki_model_is_68000()) m68ki_stack_push_16(v << 2);
     m68ki_stack_push_32(pc);
     m68ki_stack_push_16(sr);
 }
@@ -729,11 +715,9 @@ static inline void m68ki_take_interrupt(uint32_t v, uint32_t new_mask)
     uint32_t sr = m68ki_exception_enter();
     m68ki_cpu.irq_mask = new_mask;
     uint32_t new_pc = m68ki_bus_read_32(m68ki_cpu.vbr + (v << 2));
-    if (new_pc == 0)
-        new_pc = m68ki_bus_read_32(m68ki_cpu.vbr + (M68KI_VEC_UNINIT_INT << 2));
+    if (new_pc == 0) new_pc = m68ki_bus_read_32(m68ki_cpu.vbr + (M68KI_VEC_UNINIT_INT << 2));
     m68ki_push_frame_basic(v, m68ki_cpu.pc, sr);
-    if (m68ki_model_020_class() && m68ki_cpu.flag_m)
-        m68ki_push_frame_throwaway(v, m68ki_cpu.pc, sr);
+    if (m68ki_model_020_class() && m68ki_cpu.flag_m) m68ki_push_frame_throwaway(v, m68ki_cpu.pc, sr);
     m68ki_cpu.pc = new_pc;
     m68ki_cpu.int_level = 0;
     m68ki_cpu.int_cycles += m68ki_cpu.exc_cycle_table[v & 0xFF];
@@ -743,29 +727,22 @@ static inline void m68ki_take_interrupt(uint32_t v, uint32_t new_mask)
 static inline bool m68ki_ack_vector(uint32_t level, uint32_t autovector, uint32_t* v)
 {
     int answer = vdp_int_ack_callback((int)level);
-    if (answer == -1)
-        *v = autovector;
-    else if (answer == -2)
-        *v = M68KI_VEC_SPURIOUS;
-    else if ((unsigned int)answer > 255)
-        return false;
-    else
-        *v = (uint32_t)answer;
+    if (answer == -1) *v = autovector;
+    else if (answer == -2) *v = M68KI_VEC_SPURIOUS;
+    else if ((unsigned int)answer > 255) return false;
+    else *v = (uint32_t)answer;
     return true;
 }
 
 // Take the pending level if it is above the mask (a level above the mask also ends STOP).
 static inline void m68ki_check_interrupts(void)
 {
-    if (m68ki_cpu.int_level <= m68ki_cpu.irq_mask)
-        return;
+    if (m68ki_cpu.int_level <= m68ki_cpu.irq_mask) return;
     m68ki_cpu.stop_state &= ~1u;
-    if (m68ki_cpu.stop_state)
-        return;
+    if (m68ki_cpu.stop_state) return;
     uint32_t level = m68ki_cpu.int_level >> 8;
     uint32_t v;
-    if (!m68ki_ack_vector(level, M68KI_VEC_AUTOVECTOR + level, &v))
-        return;
+    if (!m68ki_ack_vector(level, M68KI_VEC_AUTOVECTOR + level, &v)) return;
     m68ki_take_interrupt(v, level << 8);
 }
 

@@ -48,10 +48,7 @@ void Sound_Func(void* user_data)
     if (dbsignal >= 0) host_signal(1u << dbsignal);
 }
 
-static void sound_hook(void* user_data)
-{
-    Sound_Func(user_data);
-}
+static void sound_hook(void* user_data) { Sound_Func(user_data); }
 
 int OpenAHI(void)
 {
@@ -74,7 +71,9 @@ void InitDynamicSample(int number)
 {
     if (!actrl) return;
     uint32_t freq = host_audio_mix_freq();
-    uint32_t m = freq ? static_cast<uint32_t>(static_cast<uint64_t>(host_audio_max_play_samples()) * AUDIO_RATE / freq) : 0;
+    uint32_t m =
+        freq ? static_cast<uint32_t>(static_cast<uint64_t>(host_audio_max_play_samples()) * AUDIO_RATE / freq)
+             : 0;
     uint32_t n = std::max<uint32_t>(m, AUDIO_BUFFER_FILL);
     samples[number] = static_cast<int16_t*>(std::calloc(n, sizeof(int16_t)));
     if (!samples[number]) return;

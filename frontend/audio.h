@@ -8,20 +8,20 @@
 
 enum : uint32_t {
     AUDIO_RATE = 44100,
-    AUDIO_BUFFER_FILL = 12495,   // 17 frames of 735 samples
-    AUDIO_VOLUME = 0x35B60,      // 16.16: about 3.36 times full scale
+    AUDIO_BUFFER_FILL = 12495,  // 17 frames of 735 samples
+    AUDIO_VOLUME = 0x35B60,     // 16.16: about 3.36 times full scale
     AUDIO_PAN_CENTRE = 0x8000
 };
 
 extern int16_t* samples[20];
 extern uint32_t sample_length[20];
-extern std::atomic<uint16_t> DBflag;   // the buffer being filled; the sound hook flips it
-extern uint32_t pos;                    // samples written into that buffer
-extern int sndstart;                    // 0: the next frame starts the channel afresh
+extern std::atomic<uint16_t> DBflag;  // the buffer being filled; the sound hook flips it
+extern uint32_t pos;                  // samples written into that buffer
+extern int sndstart;                  // 0: the next frame starts the channel afresh
 extern int dbsignal;
 extern int allocsample[10];
-extern int8_t AHIDevice;                // 0 while the device is open
-extern int actrl;                       // 1 while the mixer is set up
+extern int8_t AHIDevice;  // 0 while the device is open
+extern int actrl;         // 1 while the mixer is set up
 
 int OpenAHI(void);
 void InitDynamicSample(int number);

@@ -192,10 +192,7 @@ int LoadRom_Func(void)
 
 // ---- what the run asks of the GUI ----
 
-void gui_status(const char* text)
-{
-    host_gui_set_text(message_o, text);
-}
+void gui_status(const char* text) { host_gui_set_text(message_o, text); }
 
 void gui_run_begins(void)
 {
@@ -205,15 +202,9 @@ void gui_run_begins(void)
     host_gui_sleep(app, 1);
 }
 
-void gui_run_ends(void)
-{
-    host_gui_sleep(app, 0);
-}
+void gui_run_ends(void) { host_gui_sleep(app, 0); }
 
-void gui_refresh(void)
-{
-    host_gui_input(app, 0);
-}
+void gui_refresh(void) { host_gui_input(app, 0); }
 
 // ---- the preferences file ----
 

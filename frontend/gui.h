@@ -10,9 +10,9 @@
 
 extern host_gui* app;
 extern host_gui* window_o;
-extern host_gui* message_o;      // the status text
-extern host_gui* overlay_o;      // "Overlay"
-extern host_gui* winplay_o;      // "Window"
+extern host_gui* message_o;  // the status text
+extern host_gui* overlay_o;  // "Overlay"
+extern host_gui* winplay_o;  // "Window"
 extern host_gui* loadrom_o;
 extern host_gui* startpce_o;
 

@@ -42,10 +42,10 @@ struct held_key {
 };
 
 static const held_key held_keys[] = {
-    {RAWKEY_RETURN, &input_host_state::start},    {RAWKEY_RSHIFT, &input_host_state::shift_key},
-    {RAWKEY_Z, &input_host_state::button_a},      {RAWKEY_X, &input_host_state::button_b},
-    {RAWKEY_C, &input_host_state::button_c},      {RAWKEY_UP, &input_host_state::up},
-    {RAWKEY_DOWN, &input_host_state::down},       {RAWKEY_RIGHT, &input_host_state::right},
+    {RAWKEY_RETURN, &input_host_state::start}, {RAWKEY_RSHIFT, &input_host_state::shift_key},
+    {RAWKEY_Z, &input_host_state::button_a},   {RAWKEY_X, &input_host_state::button_b},
+    {RAWKEY_C, &input_host_state::button_c},   {RAWKEY_UP, &input_host_state::up},
+    {RAWKEY_DOWN, &input_host_state::down},    {RAWKEY_RIGHT, &input_host_state::right},
     {RAWKEY_LEFT, &input_host_state::left},
 };
 
@@ -65,10 +65,7 @@ static void window_shrink(void)
     else host_window_size_by(window, -32, -24);
 }
 
-static void window_grow(void)
-{
-    host_window_size_by(window, 32, 24);
-}
+static void window_grow(void) { host_window_size_by(window, 32, 24); }
 
 // A size key acts only in window play; the size message it causes must not restart sound.
 static void size_key(int which)
@@ -84,8 +81,14 @@ static void size_key(int which)
 static void raw_key(input_host_state* gi, uint32_t code)
 {
     for (const held_key& k : held_keys) {
-        if (code == k.code) { gi->*k.field = 1; return; }
-        if (code == (k.code | HOST_KEY_RELEASE)) { gi->*k.field = 0; return; }
+        if (code == k.code) {
+            gi->*k.field = 1;
+            return;
+        }
+        if (code == (k.code | HOST_KEY_RELEASE)) {
+            gi->*k.field = 0;
+            return;
+        }
     }
     switch (code) {
     case RAWKEY_F1 | HOST_KEY_RELEASE: size_key(0); break;
@@ -121,7 +124,7 @@ static void window_message(input_host_state* gi, const host_msg& m)
         break;
     case HOST_IDCMP_CLOSEWINDOW: run_stop(); break;
     case HOST_IDCMP_RAWKEY: raw_key(gi, m.code); break;
-    default: break;   // mouse buttons and the rest
+    default: break;  // mouse buttons and the rest
     }
 }
 
@@ -148,8 +151,14 @@ static bool read_joystick(input_host_state* gi)
             return true;
         }
     }
-    gi->left = left; gi->right = right; gi->up = up; gi->down = down;
-    gi->button_c = c; gi->button_b = b; gi->button_a = a; gi->start = start;
+    gi->left = left;
+    gi->right = right;
+    gi->up = up;
+    gi->down = down;
+    gi->button_c = c;
+    gi->button_b = b;
+    gi->button_a = a;
+    gi->start = start;
     gi->shift_key = 0;
     gi->source = 1;
     return true;
@@ -158,7 +167,8 @@ static bool read_joystick(input_host_state* gi)
 // Esc (a break arrives as one), and the close box: these end the run whatever the joystick does.
 static bool stop_request(const host_msg& m)
 {
-    return m.msg_class == HOST_IDCMP_CLOSEWINDOW || (m.msg_class == HOST_IDCMP_RAWKEY && m.code == RAWKEY_ESC);
+    return m.msg_class == HOST_IDCMP_CLOSEWINDOW ||
+           (m.msg_class == HOST_IDCMP_RAWKEY && m.code == RAWKEY_ESC);
 }
 
 // A stick that drifts past its dead zone reads as held for as long as it drifts, so the

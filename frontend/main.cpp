@@ -2,7 +2,4 @@
 // overlay or a window (-overlay, -winplay); Esc stops.
 #include "frontend/start.h"
 
-int main(int argc, char** argv)
-{
-    return tralvin_main(argc, argv);
-}
+int main(int argc, char** argv) { return tralvin_main(argc, argv); }

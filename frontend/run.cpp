@@ -68,10 +68,7 @@ void AddTimeVal(host_timeval* a, const host_timeval* b)
     }
 }
 
-void TimerWait(uint32_t secs, uint32_t micro)
-{
-    host_time_wait(secs * 1000000u + micro);
-}
+void TimerWait(uint32_t secs, uint32_t micro) { host_time_wait(secs * 1000000u + micro); }
 
 void TimerReset(host_timeval* tv) { host_time_get(tv); }
 
@@ -263,7 +260,8 @@ static void end_display(void)
         project1.vlayer_handle = nullptr;
     }
     if (project1.winplay && window)
-        host_window_box(window, &project1.win_left, &project1.win_top, &project1.win_width, &project1.win_height);
+        host_window_box(window, &project1.win_left, &project1.win_top, &project1.win_width,
+                        &project1.win_height);
     close_display();
 }
 
@@ -300,10 +298,7 @@ static void run_ends(void)
     gui_run_ends();
 }
 
-void run_stop(void)
-{
-    done = 1;
-}
+void run_stop(void) { done = 1; }
 
 int StartPCE_Func(void)
 {

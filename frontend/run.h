@@ -7,15 +7,15 @@
 
 #include "frontend/host/host.h"
 
-enum : uint32_t { frame_micro = 16100 };   // the shortest host frame: at most 62.1 a second
+enum : uint32_t { frame_micro = 16100 };  // the shortest host frame: at most 62.1 a second
 
-extern host_timeval temp2_tv;     // the frame's start, then its duration
-extern uint32_t defmovemicro;     // microseconds still to wait at the end of the frame
-extern int pceinit;               // 1 once the first run has initialised the machine
-extern volatile int done;         // 1: the frame loop ends after this frame
+extern host_timeval temp2_tv;  // the frame's start, then its duration
+extern uint32_t defmovemicro;  // microseconds still to wait at the end of the frame
+extern int pceinit;            // 1 once the first run has initialised the machine
+extern volatile int done;      // 1: the frame loop ends after this frame
 extern int timer_open;
-extern host_screen* rtgscreen;    // the program's own screen while one is open
-extern host_window* window;       // the play window
+extern host_screen* rtgscreen;  // the program's own screen while one is open
+extern host_window* window;     // the play window
 extern int swidth, sheight, sdepth;
 extern uint8_t* base_address;
 

@@ -44,7 +44,7 @@ std::string screenshot_name(const char* path, int launcher_mode)
 
 // libjpeg's own error handler ends the process; this one comes back to write_JPEG_file.
 struct jpeg_return {
-    jpeg_error_mgr mgr;   // first: the library hands its address back as cinfo->err
+    jpeg_error_mgr mgr;  // first: the library hands its address back as cinfo->err
     jmp_buf back;
     const char* filename;
 };

@@ -9,19 +9,19 @@
 #include "frontend/video.h"
 
 struct project_state {
-    host_file_requester* asl_request;   // the Load button's file requester
-    host_vlayer* vlayer_handle;   // the overlay while one exists
-    uint8_t* overlay_base;        // the locked overlay's memory, refreshed every frame
+    host_file_requester* asl_request;  // the Load button's file requester
+    host_vlayer* vlayer_handle;        // the overlay while one exists
+    uint8_t* overlay_base;             // the locked overlay's memory, refreshed every frame
     std::string rom_path;
     int gui_mode;
-    int launcher_mode;            // after "-velmora"
+    int launcher_mode;  // after "-velmora"
     int rom_loaded;
     int emu_running;
     int overlay;
-    int winplay;                  // window play, always together with overlay
-    int reinit;                   // the next run reloads rom_path and re-initialises
+    int winplay;  // window play, always together with overlay
+    int reinit;   // the next run reloads rom_path and re-initialises
     int win_width, win_height, win_left, win_top;
-    int ignore_resize;            // the next size message came from a size key
+    int ignore_resize;  // the next size message came from a size key
 };
 
 extern project_state project1;

@@ -10,10 +10,7 @@
 
 int leftclip = 0, topclip = 0, rightclip = 0, bottomclip = 0;
 
-void video_reset_state(void)
-{
-    leftclip = topclip = rightclip = bottomclip = 0;
-}
+void video_reset_state(void) { leftclip = topclip = rightclip = bottomclip = 0; }
 
 int RTG_ScreenOpen(host_screen** out, int width, int height, int depth)
 {
@@ -71,9 +68,9 @@ void RemoveOverlay(host_vlayer* handle)
 
 static const char* format_name(int format)
 {
-    static const char* const names[14] = {
-        "lut8", "rgb15", "bgr15", "rgb15pc", "bgr15PC", "rgb16", "bgr16",
-        "rgb16pc", "bgr16pc", "rgb24", "bgr24", "argb32", "bgra32", "rgba32"};
+    static const char* const names[14] = {"lut8",  "rgb15",  "bgr15",   "rgb15pc", "bgr15PC",
+                                          "rgb16", "bgr16",  "rgb16pc", "bgr16pc", "rgb24",
+                                          "bgr24", "argb32", "bgra32",  "rgba32"};
     return format >= 0 && format < 14 ? names[format] : "unknown";
 }
 
@@ -125,8 +122,8 @@ struct blit_job {
 static void blit_copy_rows(const blit_job& j)
 {
     for (int r = 0; r < j.h; r++)
-        std::memcpy(j.dst + static_cast<size_t>(r) * j.dst_pitch, j.src + static_cast<size_t>(r) * j.src_pitch,
-                    static_cast<size_t>(j.w) * 2);
+        std::memcpy(j.dst + static_cast<size_t>(r) * j.dst_pitch,
+                    j.src + static_cast<size_t>(r) * j.src_pitch, static_cast<size_t>(j.w) * 2);
 }
 
 // RGB565 (low byte first, or high byte first for RGB16) to three bytes of red, green, blue;
@@ -187,8 +184,16 @@ void RTG_PixBlit(const rtg_pixmap* source, uint8_t* dest, int dest_width, int de
     int mode = override_blend && override_blend[0] > 0 ? override_blend[0] : source->blend_mode;
     int scol = sx - 1, srow = sy - 1, dcol = dx - 1, drow = dy - 1;
     if (source->clip == 1 && mode != 4) {
-        if (dcol < leftclip) { scol += leftclip - dcol; w -= leftclip - dcol; dcol = leftclip; }
-        if (drow < topclip) { srow += topclip - drow; h -= topclip - drow; drow = topclip; }
+        if (dcol < leftclip) {
+            scol += leftclip - dcol;
+            w -= leftclip - dcol;
+            dcol = leftclip;
+        }
+        if (drow < topclip) {
+            srow += topclip - drow;
+            h -= topclip - drow;
+            drow = topclip;
+        }
         if (dcol + w - 1 > rightclip) w = rightclip - dcol + 1;
         if (drow + h - 1 > bottomclip) h = bottomclip - drow + 1;
     }
@@ -220,7 +225,4 @@ void RTG_PixBlit(const rtg_pixmap* source, uint8_t* dest, int dest_width, int de
     }
 }
 
-void Init_PixelLUT(void)
-{
-    render_build_pixel_16_lut();
-}
+void Init_PixelLUT(void) { render_build_pixel_16_lut(); }

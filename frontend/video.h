@@ -10,23 +10,34 @@
 
 // Pixel formats of a pixel rectangle.
 enum {
-    RTG_LUT8 = 0, RTG_RGB15 = 1, RTG_BGR15 = 2, RTG_RGB15PC = 3, RTG_BGR15PC = 4,
-    RTG_RGB16 = 5, RTG_BGR16 = 6, RTG_RGB16PC = 7, RTG_BGR16PC = 8, RTG_RGB24 = 9,
-    RTG_BGR24 = 10, RTG_ARGB32 = 11, RTG_BGRA32 = 12, RTG_RGBA32 = 13
+    RTG_LUT8 = 0,
+    RTG_RGB15 = 1,
+    RTG_BGR15 = 2,
+    RTG_RGB15PC = 3,
+    RTG_BGR15PC = 4,
+    RTG_RGB16 = 5,
+    RTG_BGR16 = 6,
+    RTG_RGB16PC = 7,
+    RTG_BGR16PC = 8,
+    RTG_RGB24 = 9,
+    RTG_BGR24 = 10,
+    RTG_ARGB32 = 11,
+    RTG_BGRA32 = 12,
+    RTG_RGBA32 = 13
 };
 
 // The blitter's description of a rectangle of pixels.
 struct rtg_pixmap {
-    uint16_t width;        // also the row length that steps from one source row to the next
+    uint16_t width;  // also the row length that steps from one source row to the next
     uint16_t height;
     int bytes_per_pixel;
     int format;
-    int owns_pixels;       // freeing the pixmap frees pixels and alpha
-    int convert;           // 0: rows copied unchanged; 1: converted by blend_mode
-    int clip;              // 1: the destination is cut to the clip limits
+    int owns_pixels;  // freeing the pixmap frees pixels and alpha
+    int convert;      // 0: rows copied unchanged; 1: converted by blend_mode
+    int clip;         // 1: the destination is cut to the clip limits
     uint8_t* pixels;
     uint8_t* alpha;
-    int blend_mode;        // 0 none, 6 RGB16PC or RGB16 to RGB24 (screenshots)
+    int blend_mode;  // 0 none, 6 RGB16PC or RGB16 to RGB24 (screenshots)
     int blend_params[3];
 };
 

@@ -269,14 +269,14 @@ static void key_off(fm_slot* s)
 // (a null route, which the render spreads). Operator 4 always goes to the output.
 enum { ROUTE_OP2, ROUTE_OP3, ROUTE_OP4, ROUTE_OUT, ROUTE_OPS_2_3_4 };
 static const uint8_t ALGORITHM_ROUTES[8][3] = {
-    {ROUTE_OP2, ROUTE_OP3, ROUTE_OP4},       // 0: 1 > 2 > 3 > 4
-    {ROUTE_OP3, ROUTE_OP3, ROUTE_OP4},       // 1: (1 + 2) > 3 > 4
-    {ROUTE_OP4, ROUTE_OP3, ROUTE_OP4},       // 2: (1 + (2 > 3)) > 4
-    {ROUTE_OP2, ROUTE_OP4, ROUTE_OP4},       // 3: ((1 > 2) + 3) > 4
-    {ROUTE_OP2, ROUTE_OUT, ROUTE_OP4},       // 4: 1 > 2 and 3 > 4
-    {ROUTE_OPS_2_3_4, ROUTE_OUT, ROUTE_OUT}, // 5: 1 > each of 2, 3, 4
-    {ROUTE_OP2, ROUTE_OUT, ROUTE_OUT},       // 6: 1 > 2; 3 and 4 alone
-    {ROUTE_OUT, ROUTE_OUT, ROUTE_OUT},       // 7: all four to the output
+    {ROUTE_OP2, ROUTE_OP3, ROUTE_OP4},        // 0: 1 > 2 > 3 > 4
+    {ROUTE_OP3, ROUTE_OP3, ROUTE_OP4},        // 1: (1 + 2) > 3 > 4
+    {ROUTE_OP4, ROUTE_OP3, ROUTE_OP4},        // 2: (1 + (2 > 3)) > 4
+    {ROUTE_OP2, ROUTE_OP4, ROUTE_OP4},        // 3: ((1 > 2) + 3) > 4
+    {ROUTE_OP2, ROUTE_OUT, ROUTE_OP4},        // 4: 1 > 2 and 3 > 4
+    {ROUTE_OPS_2_3_4, ROUTE_OUT, ROUTE_OUT},  // 5: 1 > each of 2, 3, 4
+    {ROUTE_OP2, ROUTE_OUT, ROUTE_OUT},        // 6: 1 > 2; 3 and 4 alone
+    {ROUTE_OUT, ROUTE_OUT, ROUTE_OUT},        // 7: all four to the output
 };
 
 static void setup_connection(fm_channel* ch)

@@ -8,7 +8,6 @@
 #include "video/renderlanes.h"
 #include "video/vdpint.h"
 
-
 uint8_t pixel_8_lut[3][512];
 uint16_t pixel_15_lut[3][512];
 uint16_t pixel_16_lut[3][512];
@@ -41,10 +40,7 @@ static const uint64_t atex_table[8] = {
 
 // ---- Layer merge tables ----
 
-static inline uint8_t clean(unsigned v)
-{
-    return static_cast<uint8_t>((v & 0x0F) ? v : v & 0xC0);
-}
+static inline uint8_t clean(unsigned v) { return static_cast<uint8_t>((v & 0x0F) ? v : v & 0xC0); }
 
 static inline bool opaque(unsigned p) { return (p & 0x0F) != 0; }
 static inline bool prio(unsigned p) { return (p & 0x40) != 0; }
@@ -58,17 +54,12 @@ static unsigned plane_select(unsigned b, unsigned a)
         front = b;
         back = a;
     }
-    if (opaque(front))
-        return front & 0x7F;
-    if (opaque(back))
-        return back & 0x7F;
+    if (opaque(front)) return front & 0x7F;
+    if (opaque(back)) return back & 0x7F;
     return 0;
 }
 
-uint8_t make_lut_bg(int high, int low)
-{
-    return clean(plane_select(high, low));
-}
+uint8_t make_lut_bg(int high, int low) { return clean(plane_select(high, low)); }
 
 // Bit 7 marks where either plane has priority: those pixels are not shadowed.
 uint8_t make_lut_bg_ste(int high, int low)
@@ -82,22 +73,17 @@ uint8_t make_lut_bg_ste(int high, int low)
 uint8_t make_lut_obj(int high, int low)
 {
     unsigned l = high, s = low;
-    if (!opaque(s))
-        return static_cast<uint8_t>(l);
-    if (l & 0x80)
-        return clean(l & 0x3F) | 0x80;
-    if (prio(s))
-        return clean(s & 0x3F) | 0x80;
-    if (prio(l) && opaque(l))
-        return clean(l & 0x3F) | 0x80;
+    if (!opaque(s)) return static_cast<uint8_t>(l);
+    if (l & 0x80) return clean(l & 0x3F) | 0x80;
+    if (prio(s)) return clean(s & 0x3F) | 0x80;
+    if (prio(l) && opaque(l)) return clean(l & 0x3F) | 0x80;
     return clean(s & 0x3F) | 0x80;
 }
 
 uint8_t make_lut_obj_ste(int high, int low)
 {
     unsigned o = high, s = low;
-    if (!opaque(s))
-        return static_cast<uint8_t>(o);
+    if (!opaque(s)) return static_cast<uint8_t>(o);
     unsigned w = (o & 0x80) ? (o & 0x7F) : (s & 0x7F);
     return clean(w) | 0x80;
 }
@@ -109,22 +95,17 @@ uint8_t make_lut_bgobj_ste(int high, int low)
     unsigned g = high, s = low;
     unsigned base = (g & 0x80) ? ((g & 0x3F) | 0x40) : (g & 0x3F);
     bool shows = opaque(s) && (prio(s) || !(opaque(g) && prio(g)));
-    if (!shows)
-        return clean(base);
+    if (!shows) return clean(base);
     unsigned e = s & 0x3F;
-    if (e == 0x3F)
-        return clean(g & 0x3F);
-    if (e == 0x3E)
-        return clean((g & 0x3F) | ((g & 0x80) ? 0x80 : 0x40));
-    if (e == 0x0E || e == 0x1E || e == 0x2E)
-        return static_cast<uint8_t>(e | 0x40);
+    if (e == 0x3F) return clean(g & 0x3F);
+    if (e == 0x3E) return clean((g & 0x3F) | ((g & 0x80) ? 0x80 : 0x40));
+    if (e == 0x0E || e == 0x1E || e == 0x2E) return static_cast<uint8_t>(e | 0x40);
     return static_cast<uint8_t>(((g & 0x80) || prio(s)) ? (e | 0x40) : e);
 }
 
 static void make_luts(void)
 {
-    for (int k = 0; k < 5; k++)
-        lut[k] = lut_store[k];
+    for (int k = 0; k < 5; k++) lut[k] = lut_store[k];
     for (int h = 0; h < 256; h++) {
         for (int l = 0; l < 256; l++) {
             int i = h << 8 | l;
@@ -139,24 +120,22 @@ static void make_luts(void)
 
 void merge(const uint8_t* low, const uint8_t* high, uint8_t* dst, const uint8_t* table, int length)
 {
-    for (int i = 0; i < length; i++)
-        dst[i] = table[high[i] << 8 | low[i]];
+    for (int i = 0; i < length; i++) dst[i] = table[high[i] << 8 | low[i]];
 }
 
 // The lines are drawn with the tables' rules computed lane by lane (video/renderlanes.h); the
 // tables stay the reference that the tests hold every rule to.
-#define MERGE_RULES(lanes) \
-    {lanes<rule_bg>, lanes<rule_obj>, lanes<rule_bg_ste>, lanes<rule_obj_ste>, lanes<rule_bgobj_ste>}
+#define MERGE_RULES(lanes)                                                                                   \
+    {                                                                                                        \
+        lanes<rule_bg>, lanes<rule_obj>, lanes<rule_bg_ste>, lanes<rule_obj_ste>, lanes<rule_bgobj_ste>      \
+    }
 const merge_line_fn merge_line[5] = MERGE_RULES(merge_lanes);
 const merge_line_fn merge_line_plain[5] = MERGE_RULES(merge_lanes_plain);
 #undef MERGE_RULES
 
 // ---- Pixel output ----
 
-static inline uint16_t swap16(unsigned v)
-{
-    return static_cast<uint16_t>(((v >> 8) | (v << 8)) & 0xFFFF);
-}
+static inline uint16_t swap16(unsigned v) { return static_cast<uint16_t>(((v >> 8) | (v << 8)) & 0xFFFF); }
 
 // Format 7 (RGB16PC) is RGB565 stored low byte first; on a big-endian host the native value
 // must be swapped to land in memory that way.
@@ -179,8 +158,7 @@ static void build_pixel_16_lut(void)
             r << 13 | g << 8 | b << 2,
             (r | 8) << 12 | (g | 8) << 7 | (b | 8) << 1,
         };
-        for (int k = 0; k < 3; k++)
-            pixel_16_lut[k][c] = swap ? swap16(v[k]) : static_cast<uint16_t>(v[k]);
+        for (int k = 0; k < 3; k++) pixel_16_lut[k][c] = swap ? swap16(v[k]) : static_cast<uint16_t>(v[k]);
     }
 }
 
@@ -211,18 +189,18 @@ static void make_colour_tables(void)
 }
 
 // Without shadow/highlight all three intensity slots of an entry show its normal colour.
-#define COLOR_UPDATE(name, live, table)                     \
-    void name(int i, uint16_t c)                            \
-    {                                                       \
-        c &= 0x1FF;                                         \
-        i &= 0xFF;                                          \
-        if (reg[12] & 8) {                                  \
-            live[i] = table[0][c];                          \
-            live[i | 0x40] = table[1][c];                   \
-            live[i | 0x80] = table[2][c];                   \
-        } else {                                            \
-            live[i] = live[i | 0x40] = live[i | 0x80] = table[1][c]; \
-        }                                                   \
+#define COLOR_UPDATE(name, live, table)                                                                      \
+    void name(int i, uint16_t c)                                                                             \
+    {                                                                                                        \
+        c &= 0x1FF;                                                                                          \
+        i &= 0xFF;                                                                                           \
+        if (reg[12] & 8) {                                                                                   \
+            live[i] = table[0][c];                                                                           \
+            live[i | 0x40] = table[1][c];                                                                    \
+            live[i | 0x80] = table[2][c];                                                                    \
+        } else {                                                                                             \
+            live[i] = live[i | 0x40] = live[i | 0x80] = table[1][c];                                         \
+        }                                                                                                    \
     }
 COLOR_UPDATE(color_update_8, pixel_8, pixel_8_lut)
 COLOR_UPDATE(color_update_15, pixel_15, pixel_15_lut)
@@ -232,10 +210,8 @@ COLOR_UPDATE(color_update_32, pixel_32, pixel_32_lut)
 
 void render_palette_refresh(void)
 {
-    if (!color_update)
-        return;
-    for (int i = 0; i < 0x40; i++)
-        color_update(i, cram[i]);
+    if (!color_update) return;
+    for (int i = 0; i < 0x40; i++) color_update(i, cram[i]);
     uint16_t b = cram[border];
     color_update(0x00, b);
     color_update(0x40, b);
@@ -244,8 +220,7 @@ void render_palette_refresh(void)
 
 // One lookup and one native store per pixel, eight pixels per step so that the loop's own
 // count and test run once for eight lookups.
-template <class T>
-static inline void remap_line(const uint8_t* src, uint8_t* dst, const T* table, int length)
+template <class T> static inline void remap_line(const uint8_t* src, uint8_t* dst, const T* table, int length)
 {
     int x = 0;
     for (; x + 8 <= length; x += 8) {
@@ -253,8 +228,7 @@ static inline void remap_line(const uint8_t* src, uint8_t* dst, const T* table, 
         for (int k = 0; k < 8; k++)
             memcpy(dst + sizeof(T) * static_cast<unsigned>(x + k), &table[src[x + k]], sizeof(T));
     }
-    for (; x < length; x++)
-        memcpy(dst + sizeof(T) * static_cast<unsigned>(x), &table[src[x]], sizeof(T));
+    for (; x < length; x++) memcpy(dst + sizeof(T) * static_cast<unsigned>(x), &table[src[x]], sizeof(T));
 }
 
 void remap_8(const uint8_t* src, uint8_t* dst, const uint8_t* table, int length)
@@ -307,8 +281,7 @@ void update_bg_pattern_cache(void)
         bg_name_list[i] = 0;
         unsigned rows = bg_name_dirty[n];
         for (unsigned y = 0; y < 8; y++)
-            if (rows & (1u << y))
-                decode_row(n, y);
+            if (rows & (1u << y)) decode_row(n, y);
         bg_name_dirty[n] = 0;
     }
     bg_list_index = 0;
@@ -317,8 +290,7 @@ void update_bg_pattern_cache(void)
 void make_bg_pattern_cache(void)
 {
     for (unsigned n = 0; n < 0x800; n++)
-        for (unsigned y = 0; y < 8; y++)
-            decode_row(n, y);
+        for (unsigned y = 0; y < 8; y++) decode_row(n, y);
 }
 
 // ---- Planes and window ----
@@ -377,8 +349,7 @@ static inline void draw_cell(uint8_t* dst, uint16_t entry, unsigned row)
 static inline void draw_cell_im2(uint8_t* dst, uint16_t entry, unsigned row)
 {
     unsigned o = (entry & 0x3FFu) << 7 | (entry & 0x1800u) << 6 | row << 3;
-    if (entry & 0x1000)
-        o ^= 0x40;
+    if (entry & 0x1000) o ^= 0x40;
     uint64_t px;
     memcpy(&px, &bg_pattern_cache[o], 8);
     px |= atex_table[entry >> 13];
@@ -450,8 +421,7 @@ static bool plane_setup(int p, int line, plane_span* s)
     s->first = 0;
     s->last = screen_columns();
     if (p == 0) {
-        if (!clip[0].enable)
-            return false;
+        if (!clip[0].enable) return false;
         s->first = clip[0].start_col;
         s->last = clip[0].end_col;
         s->c = (s->c + s->first) & s->m;
@@ -462,13 +432,11 @@ static bool plane_setup(int p, int line, plane_span* s)
 void render_ntx(int p, int line, uint8_t* buf)
 {
     plane_span s;
-    if (!plane_setup(p, line, &s))
-        return;
+    if (!plane_setup(p, line, &s)) return;
     unsigned y = (line + (s.vs & 0x3FF)) & playfield_row_mask;
     unsigned row_addr = cell_row_addr(s.base, y);
     unsigned row = y & 7;
-    if (s.fine)
-        draw_column(partial_column_dst(buf, s), row_addr + 4 * ((s.c - 1) & s.m), row);
+    if (s.fine) draw_column(partial_column_dst(buf, s), row_addr + 4 * ((s.c - 1) & s.m), row);
     uint8_t* dst = buf + 32 + s.fine + 16 * s.first;
     for (int k = s.first; k < s.last; k++, dst += 16)
         draw_column(dst, row_addr + 4 * ((s.c + k - s.first) & s.m), row);
@@ -479,8 +447,7 @@ void render_ntx(int p, int line, uint8_t* buf)
 void render_ntx_vs(int p, int line, uint8_t* buf)
 {
     plane_span s;
-    if (!plane_setup(p, line, &s))
-        return;
+    if (!plane_setup(p, line, &s)) return;
     if (s.fine) {
         unsigned y = line & playfield_row_mask;
         unsigned a = cell_row_addr(s.base, y) + 4 * ((s.c - 1) & s.m);
@@ -499,13 +466,11 @@ static inline unsigned odd_frame(void) { return (status & VDP_STATUS_ODD_FRAME) 
 void render_ntx_im2(int p, int line, uint8_t* buf)
 {
     plane_span s;
-    if (!plane_setup(p, line, &s))
-        return;
+    if (!plane_setup(p, line, &s)) return;
     unsigned y = (line + ((s.vs >> 1) & 0x3FF)) & playfield_row_mask;
     unsigned row_addr = cell_row_addr(s.base, y);
     unsigned row = (y & 7) * 2 + odd_frame();
-    if (s.fine)
-        draw_column_im2(partial_column_dst(buf, s), row_addr + 4 * ((s.c - 1) & s.m), row);
+    if (s.fine) draw_column_im2(partial_column_dst(buf, s), row_addr + 4 * ((s.c - 1) & s.m), row);
     uint8_t* dst = buf + 32 + s.fine + 16 * s.first;
     for (int k = s.first; k < s.last; k++, dst += 16)
         draw_column_im2(dst, row_addr + 4 * ((s.c + k - s.first) & s.m), row);
@@ -540,10 +505,8 @@ void make_name_lut(void)
     for (unsigned i = 0; i < 1024; i++) {
         unsigned c = i & 3, r = (i >> 2) & 3, v = (i >> 4) & 3, h = (i >> 6) & 3;
         unsigned hf = (i >> 8) & 1, vf = (i >> 9) & 1;
-        if (c > h || r > v)
-            name_lut[i] = 0xFF;
-        else
-            name_lut[i] = static_cast<uint8_t>((vf ? v - r : r) + (hf ? h - c : c) * (v + 1));
+        if (c > h || r > v) name_lut[i] = 0xFF;
+        else name_lut[i] = static_cast<uint8_t>((vf ? v - r : r) + (hf ? h - c : c) * (v + 1));
     }
 }
 
@@ -553,11 +516,11 @@ void make_name_lut(void)
 // interlace mode 2, which the VDP marks in sprite_links_dirty; each line then only picks the
 // entries that cover it.
 struct sprite_link {
-    uint16_t ypos;      // vertical position word as cached
-    uint16_t top;       // first line + 128 covered
-    uint8_t height;     // lines covered
-    uint8_t size;       // size byte
-    uint8_t entry;      // entry number, 0-127
+    uint16_t ypos;   // vertical position word as cached
+    uint16_t top;    // first line + 128 covered
+    uint8_t height;  // lines covered
+    uint8_t size;    // size byte
+    uint8_t entry;   // entry number, 0-127
 };
 static sprite_link link_order[80];
 static unsigned link_count;
@@ -575,8 +538,7 @@ static void band_sprite_links(void)
     for (unsigned j = 0; j < link_count; j++) {
         const sprite_link& e = link_order[j];
         unsigned last = (e.top + e.height - 1u) >> 3;
-        for (unsigned b = e.top >> 3; b <= last; b++)
-            sprite_bands[b][j >> 6] |= uint64_t{1} << (j & 63);
+        for (unsigned b = e.top >> 3; b <= last; b++) sprite_bands[b][j >> 6] |= uint64_t{1} << (j & 63);
     }
 }
 
@@ -600,24 +562,20 @@ static void walk_sprite_links(void)
 // The position and attribute words come from VRAM as the line is listed, not from the cache.
 void parse_satb(int y)
 {
-    if (sprite_links_dirty)
-        walk_sprite_links();
+    if (sprite_links_dirty) walk_sprite_links();
     object_index_count = 0;
-    if (y < 0 || y >= SPRITE_BANDS * 8)
-        return;
+    if (y < 0 || y >= SPRITE_BANDS * 8) return;
     const unsigned max_sprites = vdp_h40() ? 20 : 16;
     const uint64_t* band = sprite_bands[y >> 3];
     unsigned n = 0;
     for (unsigned w = 0; w < 2; w++) {
         for (uint64_t m = band[w]; m != 0; m &= m - 1) {
             const sprite_link& e = link_order[w << 6 | static_cast<unsigned>(__builtin_ctzll(m))];
-            if (static_cast<unsigned>(y - e.top) >= e.height)
-                continue;
+            if (static_cast<unsigned>(y - e.top) >= e.height) continue;
             unsigned a = (satb + (e.entry << 3)) & 0xFFFFu;
             object_info[n] = {e.ypos, vdp_vram_word(a + 6), vdp_vram_word(a + 4), e.size};
             if (++n == max_sprites) {
-                if (!vint_pending)
-                    status |= VDP_STATUS_SPRITE_OVERFLOW;
+                if (!vint_pending) status |= VDP_STATUS_SPRITE_OVERFLOW;
                 object_index_count = static_cast<uint8_t>(n);
                 return;
             }
@@ -630,22 +588,18 @@ void parse_satb(int y)
 // palette and priority, into the line at dst, two cells at a time. A transparent sprite pixel
 // leaves the line as it was, so cells without colour are skipped.
 template <class rule>
-static inline void draw_sprite_row(uint8_t* dst, const uint64_t* rows, unsigned cells,
-                                   unsigned attr_bits)
+static inline void draw_sprite_row(uint8_t* dst, const uint64_t* rows, unsigned cells, unsigned attr_bits)
 {
     const uint64_t tag = attr_bits * LANE_ONES;
     unsigned c = 0;
     for (; c + 2 <= cells; c += 2)
-        if (rows[c] | rows[c + 1])
-            merge_sprite_pixels16<rule>(dst + 8 * c, rows[c] | tag, rows[c + 1] | tag);
-    if (c < cells && rows[c])
-        merge_sprite_pixels8<rule>(dst + 8 * c, rows[c] | tag);
+        if (rows[c] | rows[c + 1]) merge_sprite_pixels16<rule>(dst + 8 * c, rows[c] | tag, rows[c + 1] | tag);
+    if (c < cells && rows[c]) merge_sprite_pixels8<rule>(dst + 8 * c, rows[c] | tag);
 }
 
 // Pixel row r of a sprite whose left edge is at buffer position dst. Its cells come from the
 // cell table in the flip copy that the attribute names.
-template <class rule>
-static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
+template <class rule> static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
@@ -659,8 +613,7 @@ static void draw_sprite(const object_entry& o, unsigned w, unsigned r, uint8_t* 
 }
 
 // Interlace mode 2: 16-row cells of pattern pairs, the field's row of each.
-template <class rule>
-static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
+template <class rule> static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8_t* dst)
 {
     unsigned flips = (o.attr >> 11) & 3;
     const uint8_t* cells = &name_lut[flips << 8 | (o.size & 0xFu) << 4 | (r >> 3) << 2];
@@ -679,8 +632,7 @@ static void draw_sprite_im2(const object_entry& o, unsigned w, unsigned r, uint8
 // elsewhere hides the rest of the line, and once the widths listed so far pass the line's
 // pixel budget nothing more is drawn. The row is checked against the sprite's height because
 // a sprite listed under one interlace mode and drawn under the other lies outside its cells.
-template <class rule>
-static void draw_objects(int line, uint8_t* buf, bool im2)
+template <class rule> static void draw_objects(int line, uint8_t* buf, bool im2)
 {
     const bool h40 = vdp_h40();
     const unsigned budget = h40 ? 320 : 256, right = h40 ? 448 : 384;
@@ -691,25 +643,19 @@ static void draw_objects(int line, uint8_t* buf, bool im2)
         unsigned x = o.xpos & 0x1FF;
         unsigned w = sizetab[(o.size >> 2) & 3];
         if (x == 0) {
-            if (seen_x)
-                return;
+            if (seen_x) return;
         } else {
             seen_x = true;
         }
-        if (width_sum > budget)
-            return;
+        if (width_sum > budget) return;
         width_sum += w;
-        if (x + w < 128 || x >= right)
-            continue;
+        if (x + w < 128 || x >= right) continue;
         unsigned ypos = im2 ? (o.ypos >> 1) & 0x1FF : o.ypos & 0x1FFu;
         unsigned r = static_cast<unsigned>(line) + 128 - ypos;
-        if (r >= sizetab[o.size & 3])
-            continue;
+        if (r >= sizetab[o.size & 3]) continue;
         uint8_t* dst = buf + 32 + x - 128;
-        if (im2)
-            draw_sprite_im2<rule>(o, w, r, dst);
-        else
-            draw_sprite<rule>(o, w, r, dst);
+        if (im2) draw_sprite_im2<rule>(o, w, r, dst);
+        else draw_sprite<rule>(o, w, r, dst);
     }
 }
 
@@ -717,18 +663,14 @@ static void draw_objects(int line, uint8_t* buf, bool im2)
 // table 3's.
 void render_obj(int line, uint8_t* buf, bool ste)
 {
-    if (ste)
-        draw_objects<rule_obj_ste>(line, buf, false);
-    else
-        draw_objects<rule_obj>(line, buf, false);
+    if (ste) draw_objects<rule_obj_ste>(line, buf, false);
+    else draw_objects<rule_obj>(line, buf, false);
 }
 
 void render_obj_im2(int line, uint8_t* buf, bool ste)
 {
-    if (ste)
-        draw_objects<rule_obj_ste>(line, buf, true);
-    else
-        draw_objects<rule_obj>(line, buf, true);
+    if (ste) draw_objects<rule_obj_ste>(line, buf, true);
+    else draw_objects<rule_obj>(line, buf, true);
 }
 
 // ---- Life cycle and the line ----
@@ -821,8 +763,6 @@ void render_line(int line)
             merge_line[4](obj_buf + 32, bg_buf + 32, b + 32, len);
         }
     }
-    if (reg[0] & 0x20)
-        memset(b + x0, backdrop, 8);
-    if (bitmap.remap)
-        convert_line(b + 32, fb + x0 * bitmap.bytes_per_pixel, len);
+    if (reg[0] & 0x20) memset(b + x0, backdrop, 8);
+    if (bitmap.remap) convert_line(b + 32, fb + x0 * bitmap.bytes_per_pixel, len);
 }

@@ -7,21 +7,21 @@
 #include <cstdint>
 
 struct frame_viewport {
-    int x, y;           // left margin of the picture; y is never read: picture line n is buffer row n
-    int w, h;           // visible size: 256 or 320 by 224 or 240
-    int old_w, old_h;   // size the front end last set its display up for
+    int x, y;          // left margin of the picture; y is never read: picture line n is buffer row n
+    int w, h;          // visible size: 256 or 320 by 224 or 240
+    int old_w, old_h;  // size the front end last set its display up for
     int changed;
 };
 
 struct frame_bitmap {
-    uint8_t* data;      // set by the front end: 1024 x 512, 16-bit
+    uint8_t* data;  // set by the front end: 1024 x 512, 16-bit
     int width, height, depth, pitch, bytes_per_pixel;
     int remap;
     frame_viewport viewport;
 };
 
 extern frame_bitmap bitmap;
-extern int pixfmt;      // host pixel format; 7 = RGB565 stored little-endian (RGB16PC)
+extern int pixfmt;  // host pixel format; 7 = RGB565 stored little-endian (RGB16PC)
 
 // The frame buffer the renderer draws into: 1024 x 512 pixels of 16 bits in 2048-byte rows,
 // each picture line behind the renderer's 32-pixel left margin.

@@ -60,9 +60,9 @@ extern const merge_line_fn merge_line_plain[5];
 extern uint8_t bg_pattern_cache[0x80000];
 
 struct clip_span {
-    uint8_t start_col, end_col, enable;   // two-cell columns start_col .. end_col - 1
+    uint8_t start_col, end_col, enable;  // two-cell columns start_col .. end_col - 1
 };
-extern clip_span clip[2];                 // 0 plane A, 1 window
+extern clip_span clip[2];  // 0 plane A, 1 window
 
 // Line buffers: screen pixel x at index 32 + x.
 extern uint8_t nta_buf[1024], ntb_buf[1024], bg_buf[1024], obj_buf[1024], tmp_buf[1024];
@@ -80,10 +80,10 @@ void render_ntw_im2(int line, uint8_t* buf);
 // ---- Sprites ----
 
 struct object_entry {
-    uint16_t ypos;      // vertical position word as cached
-    uint16_t xpos;      // horizontal position word
-    uint16_t attr;      // attribute word
-    uint8_t size;       // size byte
+    uint16_t ypos;  // vertical position word as cached
+    uint16_t xpos;  // horizontal position word
+    uint16_t attr;  // attribute word
+    uint8_t size;   // size byte
 };
 extern object_entry object_info[20];
 // Set by the VDP when the sprite-table cache, the cell mode (the walk's length and the cache's

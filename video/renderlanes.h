@@ -39,7 +39,7 @@ inline lanes8 lane_splat(uint8_t c, lanes8) { return {c * LANE_ONES}; }
 inline lanes8 lane_and(lanes8 a, lanes8 b) { return {a.v & b.v}; }
 inline lanes8 lane_or(lanes8 a, lanes8 b) { return {a.v | b.v}; }
 inline lanes8 lane_xor(lanes8 a, lanes8 b) { return {a.v ^ b.v}; }
-inline lanes8 lane_andnot(lanes8 m, lanes8 x) { return {~m.v & x.v}; }   // x where m is clear
+inline lanes8 lane_andnot(lanes8 m, lanes8 x) { return {~m.v & x.v}; }  // x where m is clear
 inline lanes8 lane_select(lanes8 m, lanes8 a, lanes8 b) { return {(a.v & m.v) | (b.v & ~m.v)}; }
 // Bit 6 moves to bit 7 of the same lane: the only use, so the lanes hold nothing else.
 inline lanes8 lane_bit6_to_7(lanes8 x) { return {(x.v & 0x40 * LANE_ONES) << 1}; }
@@ -47,8 +47,7 @@ inline lanes8 lane_bit6_to_7(lanes8 x) { return {(x.v & 0x40 * LANE_ONES) << 1};
 constexpr unsigned lane_bit_index(unsigned bit) { return bit > 1 ? 1 + lane_bit_index(bit >> 1) : 0; }
 
 // Lanes with bit `bit` (a power of two) set.
-template <unsigned bit>
-inline lanes8 lane_has(lanes8 x)
+template <unsigned bit> inline lanes8 lane_has(lanes8 x)
 {
     static_assert(bit && bit < 0x100 && (bit & (bit - 1)) == 0, "one bit of a byte");
     return lane_widen((x.v >> lane_bit_index(bit)) & LANE_ONES);
@@ -78,10 +77,7 @@ inline __m128i lane_load(const uint8_t* p, __m128i)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 inline void lane_store(uint8_t* p, __m128i x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
-inline __m128i lane_load8(const uint8_t* p)
-{
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-}
+inline __m128i lane_load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 inline void lane_store8(uint8_t* p, __m128i x) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), x); }
 inline __m128i lane_splat(uint8_t c, __m128i) { return _mm_set1_epi8(static_cast<char>(c)); }
 inline __m128i lane_and(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
@@ -98,8 +94,7 @@ inline __m128i lane_bit6_to_7(__m128i x)
     return _mm_add_epi8(x, x);
 }
 
-template <unsigned bit>
-inline __m128i lane_has(__m128i x)
+template <unsigned bit> inline __m128i lane_has(__m128i x)
 {
     static_assert(bit && bit < 0x100 && (bit & (bit - 1)) == 0, "one bit of a byte");
     __m128i b = _mm_set1_epi8(static_cast<char>(bit));
@@ -119,16 +114,8 @@ inline __m128i lane_eq(__m128i x, uint8_t c)
 #endif
 
 // Constants in the lane type of x.
-template <class V>
-inline V lane_and(V x, uint8_t c)
-{
-    return lane_and(x, lane_splat(c, x));
-}
-template <class V>
-inline V lane_or(V x, uint8_t c)
-{
-    return lane_or(x, lane_splat(c, x));
-}
+template <class V> inline V lane_and(V x, uint8_t c) { return lane_and(x, lane_splat(c, x)); }
+template <class V> inline V lane_or(V x, uint8_t c) { return lane_or(x, lane_splat(c, x)); }
 
 // ---- The five merge rules ----
 // Each gives, lane by lane, what its table holds at high << 8 | low (see make_lut_bg and the
@@ -137,8 +124,7 @@ inline V lane_or(V x, uint8_t c)
 // Plane A is in front unless plane B alone has priority; a transparent front pixel lets the
 // other plane show; neither opaque gives 0.
 struct rule_bg {
-    template <class V>
-    static V apply(V b, V a)
+    template <class V> static V apply(V b, V a)
     {
         // a ^ b where B comes to the front: one XOR then exchanges the two planes there.
         V swap = lane_and(lane_andnot(lane_has<0x40>(a), lane_has<0x40>(b)), lane_xor(a, b));
@@ -150,8 +136,7 @@ struct rule_bg {
 
 // The same choice, and bit 7 where either plane has priority (those pixels are not shadowed).
 struct rule_bg_ste {
-    template <class V>
-    static V apply(V b, V a)
+    template <class V> static V apply(V b, V a)
     {
         return lane_or(rule_bg::apply(b, a), lane_bit6_to_7(lane_or(a, b)));
     }
@@ -161,8 +146,7 @@ struct rule_bg_ste {
 // before (won or not), and that earlier pixel stays; else a sprite with priority, or one over
 // a plane pixel without it, shows. The result keeps the entry, drops priority, sets bit 7.
 struct rule_obj {
-    template <class V>
-    static V apply(V line, V s)
+    template <class V> static V apply(V line, V s)
     {
         V high_plane = lane_and(lane_has<0x40>(line), lane_opaque(line));
         V keep = lane_or(lane_has<0x80>(line), lane_andnot(lane_has<0x40>(s), high_plane));
@@ -175,8 +159,7 @@ struct rule_obj {
 // A sprite pixel into the shadow/highlight sprite line: the earlier sprite stays, and the
 // winner's priority goes along (bit 7 marks an opaque sprite pixel).
 struct rule_obj_ste {
-    template <class V>
-    static V apply(V o, V s)
+    template <class V> static V apply(V o, V s)
     {
         V w = lane_and(lane_select(lane_has<0x80>(o), o, s), 0x7F);
         V merged = lane_or(lane_select(lane_opaque(w), w, lane_and(w, 0x40)), 0x80);
@@ -189,11 +172,10 @@ struct rule_obj_ste {
 // colour 14 of the other palettes is never shadowed, and a sprite pixel is normal where a
 // plane or the sprite has priority and shadowed elsewhere. Bit 7 of the sprite line is unused.
 struct rule_bgobj_ste {
-    template <class V>
-    static V apply(V g, V s)
+    template <class V> static V apply(V g, V s)
     {
         V g7 = lane_has<0x80>(g), ps = lane_has<0x40>(s);
-        V plane = lane_and(lane_opaque(g), lane_and(g, 0x3F));   // clean(G & 0x3F)
+        V plane = lane_and(lane_opaque(g), lane_and(g, 0x3F));  // clean(G & 0x3F)
         V high_plane = lane_and(lane_opaque(g), lane_has<0x40>(g));
         V shows = lane_andnot(lane_andnot(ps, high_plane), lane_opaque(s));
         V hidden = lane_or(plane, lane_and(g7, 0x40));
@@ -238,8 +220,7 @@ inline void merge_lanes_sse2(const uint8_t* low, const uint8_t* high, uint8_t* d
         lane_store8(dst + i, rule::apply(lane_load8(high + i), lane_load8(low + i)));
         i += 8;
     }
-    if (i < length)
-        merge_lanes_plain<rule>(low + i, high + i, dst + i, length - i);
+    if (i < length) merge_lanes_plain<rule>(low + i, high + i, dst + i, length - i);
 }
 #endif
 
@@ -256,8 +237,7 @@ inline void merge_lanes(const uint8_t* low, const uint8_t* high, uint8_t* dst, i
 
 // Sprite pixels into the line at dst: the eight of a cell row as a word in memory order, or
 // sixteen as two such words, left first.
-template <class rule>
-inline void merge_sprite_pixels8(uint8_t* dst, uint64_t sprite)
+template <class rule> inline void merge_sprite_pixels8(uint8_t* dst, uint64_t sprite)
 {
 #if RENDER_SSE2
     __m128i s = _mm_set_epi64x(0, static_cast<long long>(sprite));
@@ -267,8 +247,7 @@ inline void merge_sprite_pixels8(uint8_t* dst, uint64_t sprite)
 #endif
 }
 
-template <class rule>
-inline void merge_sprite_pixels16(uint8_t* dst, uint64_t left, uint64_t right)
+template <class rule> inline void merge_sprite_pixels16(uint8_t* dst, uint64_t left, uint64_t right)
 {
 #if RENDER_SSE2
     __m128i s = _mm_set_epi64x(static_cast<long long>(right), static_cast<long long>(left));

@@ -41,8 +41,7 @@ void (*color_update)(int index, uint16_t colour);
 static constexpr std::array<uint8_t, 262> make_vc28()
 {
     std::array<uint8_t, 262> t{};
-    for (int n = 0; n < 262; n++)
-        t[n] = static_cast<uint8_t>(n <= 0xEA ? n : n - 6);
+    for (int n = 0; n < 262; n++) t[n] = static_cast<uint8_t>(n <= 0xEA ? n : n - 6);
     return t;
 }
 
@@ -130,8 +129,7 @@ static unsigned dma_length(void)
 static inline void mark_dirty(uint16_t a)
 {
     unsigned n = (a >> 5) & 0x7FF;
-    if (bg_name_dirty[n] == 0)
-        bg_name_list[bg_list_index++] = static_cast<uint16_t>(n);
+    if (bg_name_dirty[n] == 0) bg_name_list[bg_list_index++] = static_cast<uint16_t>(n);
     bg_name_dirty[n] |= static_cast<uint8_t>(1u << ((a >> 2) & 7));
 }
 
@@ -145,8 +143,7 @@ static void backdrop_update(uint16_t c)
 // Returns the word as stored, which an armed fill then takes its byte from.
 static uint16_t vram_w(uint16_t d)
 {
-    if (addr & 1)
-        d = static_cast<uint16_t>(d << 8 | d >> 8);
+    if (addr & 1) d = static_cast<uint16_t>(d << 8 | d >> 8);
     uint16_t a = addr & 0xFFFE;
     if ((addr & sat_base_mask) == satb) {
         unsigned i = addr & sat_addr_mask & 0xFFFE;
@@ -170,11 +167,9 @@ static uint16_t cram_w(uint16_t d)
     if (c != cram[i]) {
         cram[i] = c;
         if (color_update) {
-            if (i == border)
-                backdrop_update(c);
+            if (i == border) backdrop_update(c);
             // Slots 0x00/0x40/0x80 belong to the backdrop; entry 0 reaches them as border only.
-            if (i != 0)
-                color_update(static_cast<int>(i), c);
+            if (i != 0) color_update(static_cast<int>(i), c);
         }
     }
     return v;
@@ -203,8 +198,7 @@ void vdp_data_w(uint16_t d)
     default: break;
     }
     addr = static_cast<uint16_t>(addr + reg[15]);
-    if (dma_fill)
-        dma_fill_run(d);
+    if (dma_fill) dma_fill_run(d);
 }
 
 uint16_t vdp_data_r(void)
@@ -239,10 +233,8 @@ static void dma_start(void)
 void vdp_ctrl_w(uint16_t d)
 {
     if (pending == 0) {
-        if ((d & 0xC000) == 0x8000)
-            vdp_reg_w((d >> 8) & 0x1F, d & 0xFF);
-        else
-            pending = 1;
+        if ((d & 0xC000) == 0x8000) vdp_reg_w((d >> 8) & 0x1F, d & 0xFF);
+        else pending = 1;
         addr = static_cast<uint16_t>((addr_latch & 0xC000) | (d & 0x3FFF));
         code = static_cast<uint8_t>((code & 0x3C) | (d >> 14));
         return;
@@ -251,8 +243,7 @@ void vdp_ctrl_w(uint16_t d)
     code = static_cast<uint8_t>((code & 0x03) | ((d >> 2) & 0x3C));
     addr = static_cast<uint16_t>((addr & 0x3FFF) | ((d & 3) << 14));
     addr_latch = addr & 0xC000;
-    if ((code & 0x20) && (reg[1] & 0x10))
-        dma_start();
+    if ((code & 0x20) && (reg[1] & 0x10)) dma_start();
 }
 
 uint16_t vdp_ctrl_r(void)
@@ -291,8 +282,7 @@ static void viewport_height(unsigned d)
 
 static void reg12_w(unsigned d)
 {
-    if ((d ^ reg[12]) & 1)
-        viewport_width(d);
+    if ((d ^ reg[12]) & 1) viewport_width(d);
     if ((d ^ reg[12]) & 8) {
         // The palette routines read the new shadow/highlight state from the register.
         reg[12] = static_cast<uint8_t>(d);
@@ -313,15 +303,12 @@ void vdp_reg_w(unsigned int r, unsigned int d)
     d &= 0xFF;
     switch (r) {
     case 0:
-        if (hint_pending)
-            m68k_set_irq((d & 0x10) ? 4 : 0);
+        if (hint_pending) m68k_set_irq((d & 0x10) ? 4 : 0);
         break;
     case 1:
-        if (vint_pending)
-            m68k_set_irq((d & 0x20) ? 6 : 0);
+        if (vint_pending) m68k_set_irq((d & 0x20) ? 6 : 0);
         frame_end = (d & 8) ? 240 : 224;
-        if ((d ^ reg[1]) & 8)
-            viewport_height(d);
+        if ((d ^ reg[1]) & 8) viewport_height(d);
         break;
     case 2: ntab = static_cast<uint16_t>((d << 10) & 0xE000); break;
     case 3: ntwb = static_cast<uint16_t>((d << 10) & (vdp_h40() ? 0xF000 : 0xF800)); break;
@@ -335,14 +322,13 @@ void vdp_reg_w(unsigned int r, unsigned int d)
             sat_addr_mask = 0x1FF;
         }
         satb = static_cast<uint16_t>((d << 9) & sat_base_mask);
-        sprite_links_dirty = 1;     // the cache's size may have changed with the cell mode
+        sprite_links_dirty = 1;  // the cache's size may have changed with the cell mode
         break;
     case 7:
         d &= 0x3F;
         if (d != border) {
             border = static_cast<uint8_t>(d);
-            if (color_update)
-                backdrop_update(cram[d]);
+            if (color_update) backdrop_update(cram[d]);
         }
         break;
     case 12: reg12_w(d); break;
@@ -364,8 +350,8 @@ void vdp_reg_w(unsigned int r, unsigned int d)
 void dma_vbus(void)
 {
     unsigned n = dma_length();
-    uint32_t s = (static_cast<uint32_t>(reg[23] & 0x7F) << 17) |
-                 (static_cast<uint32_t>(reg[22]) << 9) | (static_cast<uint32_t>(reg[21]) << 1);
+    uint32_t s = (static_cast<uint32_t>(reg[23] & 0x7F) << 17) | (static_cast<uint32_t>(reg[22]) << 9) |
+                 (static_cast<uint32_t>(reg[21]) << 1);
     while (n--) {
         vdp_data_w(vdp_dma_r(s));
         s = (s & 0xFE0000) | ((s + 2) & 0x1FFFF);

@@ -6,25 +6,25 @@
 
 #include <cstdint>
 
-extern uint8_t reg[0x20];       // VDP registers
-extern uint16_t status;         // status word: the VDP_STATUS_ bits below
-extern int v_counter;           // current line 0-261, set by the scheduler
-extern int frame_end;           // active lines: 224 or 240
-extern int counter;             // H-interrupt line counter (scheduler's)
-extern int hint_pending;        // a level-4 (H) interrupt raised and not yet acknowledged
-extern int vint_pending;        // a level-6 (V) interrupt raised and not yet acknowledged
-extern int im2_flag;            // interlace mode 2
+extern uint8_t reg[0x20];  // VDP registers
+extern uint16_t status;    // status word: the VDP_STATUS_ bits below
+extern int v_counter;      // current line 0-261, set by the scheduler
+extern int frame_end;      // active lines: 224 or 240
+extern int counter;        // H-interrupt line counter (scheduler's)
+extern int hint_pending;   // a level-4 (H) interrupt raised and not yet acknowledged
+extern int vint_pending;   // a level-6 (V) interrupt raised and not yet acknowledged
+extern int im2_flag;       // interlace mode 2
 
 // The status word's bits. The port shows bits 0-9 of `status` without the sprite overflow,
 // and bits 10, 11 and 14 always read 1; no bit shows a DMA, a full FIFO or a PAL console.
 enum : uint16_t {
-    VDP_STATUS_FIFO_EMPTY = 0x200,      // set by every status read; only a reset clears it
-    VDP_STATUS_VINT_PENDING = 0x80,     // set with V-blank; the level-6 acknowledge clears it
-    VDP_STATUS_SPRITE_OVERFLOW = 0x40,  // set by the sprite parse, never seen at the port
-    VDP_STATUS_SPRITE_COLLISION = 0x20, // cleared by every status read; nothing sets it
-    VDP_STATUS_ODD_FRAME = 0x10,        // toggled at every frame start in interlace mode 2
-    VDP_STATUS_VBLANK = 0x08,           // from line frame_end to the next frame start
-    VDP_STATUS_HBLANK = 0x04,           // toggled by every status read
+    VDP_STATUS_FIFO_EMPTY = 0x200,       // set by every status read; only a reset clears it
+    VDP_STATUS_VINT_PENDING = 0x80,      // set with V-blank; the level-6 acknowledge clears it
+    VDP_STATUS_SPRITE_OVERFLOW = 0x40,   // set by the sprite parse, never seen at the port
+    VDP_STATUS_SPRITE_COLLISION = 0x20,  // cleared by every status read; nothing sets it
+    VDP_STATUS_ODD_FRAME = 0x10,         // toggled at every frame start in interlace mode 2
+    VDP_STATUS_VBLANK = 0x08,            // from line frame_end to the next frame start
+    VDP_STATUS_HBLANK = 0x04,            // toggled by every status read
     VDP_STATUS_READ_MASK = 0x3FF & ~VDP_STATUS_SPRITE_OVERFLOW,
     VDP_STATUS_ALWAYS_ONE = 0x4C00,
 };

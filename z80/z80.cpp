@@ -773,8 +773,7 @@ void z80_map_read(unsigned address, unsigned size, const uint8_t* data)
     // A base that comes out as 0 (data at the host address equal to the Z80 address) would
     // read as unmapped: those pages stay with cpu_readmem16, which reads the same bytes.
     uintptr_t base = data ? reinterpret_cast<uintptr_t>(data) - address : 0;
-    for (uint64_t p = first; p < end; p++)
-        read_page[p] = base;
+    for (uint64_t p = first; p < end; p++) read_page[p] = base;
 }
 
 unsigned z80_get_pc(void) { return Z80.pc; }

@@ -6,8 +6,8 @@
 namespace {
 
 struct assign {
-    const char* name;       // without the colon
-    const char* variable;   // the environment variable naming its folder
+    const char* name;      // without the colon
+    const char* variable;  // the environment variable naming its folder
 };
 
 const assign assigns[] = {

@@ -18,7 +18,17 @@
 
 namespace {
 
-enum gui_kind { GUI_APP, GUI_WINDOW, GUI_GROUP, GUI_SPACER, GUI_PICTURE, GUI_CHECKBOX, GUI_LABEL, GUI_BUTTON, GUI_TEXT };
+enum gui_kind {
+    GUI_APP,
+    GUI_WINDOW,
+    GUI_GROUP,
+    GUI_SPACER,
+    GUI_PICTURE,
+    GUI_CHECKBOX,
+    GUI_LABEL,
+    GUI_BUTTON,
+    GUI_TEXT
+};
 
 struct notification {
     int attr;
@@ -29,31 +39,30 @@ struct notification {
 
 // Frames and buttons drawn close around their contents, as the pictures' fixed sizes need;
 // framed groups and the text line on the toolkit's own backgrounds.
-const char gui_css[] =
-    "button.tralvin-image { padding: 1px; min-width: 0; min-height: 0; }\n"
-    "frame.tralvin-group { background-color: @theme_bg_color; }\n"
-    "frame.tralvin-group > border, frame.tralvin-text > border { border-radius: 0; }\n"
-    "frame.tralvin-text { background-color: @theme_base_color; }\n";
+const char gui_css[] = "button.tralvin-image { padding: 1px; min-width: 0; min-height: 0; }\n"
+                       "frame.tralvin-group { background-color: @theme_bg_color; }\n"
+                       "frame.tralvin-group > border, frame.tralvin-text > border { border-radius: 0; }\n"
+                       "frame.tralvin-text { background-color: @theme_base_color; }\n";
 
 }  // namespace
 
 struct host_gui {
     gui_kind kind;
     host_gui* app = nullptr;
-    GtkWidget* widget = nullptr;   // what stands in the parent
-    GtkWidget* inner = nullptr;    // where the children go
-    GtkWidget* label = nullptr;    // a text's label
+    GtkWidget* widget = nullptr;  // what stands in the parent
+    GtkWidget* inner = nullptr;   // where the children go
+    GtkWidget* label = nullptr;   // a text's label
     int horizontal = 0, columns = 0, count = 0;
     GdkPixbuf* picture = nullptr;
     std::string name;
     std::vector<notification> notes;
-    int box[4] = {-1, -1, -1, -1};   // last traced place
+    int box[4] = {-1, -1, -1, -1};  // last traced place
     // The application's own.
     std::vector<std::unique_ptr<host_gui>> objects;
     bool asleep = false;
     bool trace = false;
     int return_id = 0;
-    guint wake_source = 0;         // the application's periodic wake-up
+    guint wake_source = 0;  // the application's periodic wake-up
 
     ~host_gui()
     {
@@ -88,7 +97,8 @@ GdkPixbuf* read_picture(const char* path)
     guchar* pixels = gdk_pixbuf_get_pixels(pb);
     int stride = gdk_pixbuf_get_rowstride(pb);
     size_t row = static_cast<size_t>(p.width) * 3;
-    for (int y = 0; y < p.height; y++) std::memcpy(pixels + static_cast<size_t>(y) * stride, &p.rgb[y * row], row);
+    for (int y = 0; y < p.height; y++)
+        std::memcpy(pixels + static_cast<size_t>(y) * stride, &p.rgb[y * row], row);
     return pb;
 }
 
@@ -149,8 +159,8 @@ void place(host_gui* parent, host_gui* child, bool expand)
     if (parent->kind == GUI_WINDOW) {
         gtk_container_add(GTK_CONTAINER(parent->widget), w);
     } else if (parent->columns > 0) {
-        gtk_grid_attach(GTK_GRID(parent->inner), w, parent->count % parent->columns, parent->count / parent->columns,
-                        1, 1);
+        gtk_grid_attach(GTK_GRID(parent->inner), w, parent->count % parent->columns,
+                        parent->count / parent->columns, 1, 1);
     } else {
         if (!expand) {
             if (parent->horizontal) gtk_widget_set_valign(w, GTK_ALIGN_CENTER);
@@ -173,7 +183,8 @@ void notify(host_gui* o, int attr, int value)
 {
     std::vector<notification> notes = o->notes;
     for (const notification& n : notes)
-        if (n.attr == attr && (n.trigger == HOST_GUI_EVERYTIME || n.trigger == value)) n.hook(o, value, n.user_data);
+        if (n.attr == attr && (n.trigger == HOST_GUI_EVERYTIME || n.trigger == value))
+            n.hook(o, value, n.user_data);
 }
 
 // Once a window has been drawn its objects have their places; each named one's place is
@@ -185,7 +196,8 @@ gboolean trace_boxes(GtkWidget* window, cairo_t*, gpointer data)
         if (o->name.empty() || gtk_widget_get_toplevel(o->widget) != window) continue;
         int x = 0, y = 0;
         if (!gtk_widget_translate_coordinates(o->widget, window, 0, 0, &x, &y)) continue;
-        int now[4] = {x, y, gtk_widget_get_allocated_width(o->widget), gtk_widget_get_allocated_height(o->widget)};
+        int now[4] = {x, y, gtk_widget_get_allocated_width(o->widget),
+                      gtk_widget_get_allocated_height(o->widget)};
         if (std::memcmp(now, o->box, sizeof now) == 0) continue;
         std::memcpy(o->box, now, sizeof now);
         std::fprintf(stderr, "gui: box %s %d %d %d %d\n", o->name.c_str(), now[0], now[1], now[2], now[3]);
@@ -205,7 +217,7 @@ gboolean window_delete(GtkWidget*, GdkEvent*, gpointer data)
 {
     host_gui* w = static_cast<host_gui*>(data);
     if (!w->app->asleep) notify(w, HOST_GUI_CLOSE_REQUEST, 1);
-    return TRUE;   // the window stays; the program decides
+    return TRUE;  // the window stays; the program decides
 }
 
 void checkbox_toggled(GtkToggleButton* button, gpointer data)
@@ -215,15 +227,13 @@ void checkbox_toggled(GtkToggleButton* button, gpointer data)
 
 gboolean button_pressed(GtkWidget*, GdkEventButton* e, gpointer data)
 {
-    if (e->type == GDK_BUTTON_PRESS && e->button == 1) notify(static_cast<host_gui*>(data), HOST_GUI_PRESSED, 1);
+    if (e->type == GDK_BUTTON_PRESS && e->button == 1)
+        notify(static_cast<host_gui*>(data), HOST_GUI_PRESSED, 1);
     return FALSE;
 }
 
 // A click (or the keyboard's activation) ends over the button.
-void button_clicked(GtkButton*, gpointer data)
-{
-    notify(static_cast<host_gui*>(data), HOST_GUI_PRESSED, 0);
-}
+void button_clicked(GtkButton*, gpointer data) { notify(static_cast<host_gui*>(data), HOST_GUI_PRESSED, 0); }
 
 void load_css(void)
 {
@@ -287,7 +297,8 @@ host_gui* host_gui_app_create(const host_gui_app_spec* spec)
     app->trace = trace && *trace;
     // A break sets only a flag: the waiting event-loop step must come back now and then for
     // the program to see it.
-    app->wake_source = g_timeout_add(200, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    app->wake_source = g_timeout_add(
+        200, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     return app;
 }
 
@@ -479,7 +490,8 @@ void host_gui_sleep(host_gui* app, int sleep)
         if (content) gtk_widget_set_sensitive(content, !app->asleep);
         GdkWindow* gw = gtk_widget_get_window(o->widget);
         if (!gw) continue;
-        GdkCursor* busy = app->asleep ? gdk_cursor_new_from_name(gdk_window_get_display(gw), "wait") : nullptr;
+        GdkCursor* busy =
+            app->asleep ? gdk_cursor_new_from_name(gdk_window_get_display(gw), "wait") : nullptr;
         gdk_window_set_cursor(gw, busy);
         if (busy) g_object_unref(busy);
     }
@@ -503,8 +515,8 @@ host_file_requester* host_file_requester_alloc(host_gui* window, const char* tit
     if (!window || window->kind != GUI_WINDOW) return nullptr;
     host_file_requester* r = new host_file_requester;
     r->dialog = gtk_file_chooser_dialog_new(title ? title : "", GTK_WINDOW(window->widget),
-                                            GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL, "_Open",
-                                            GTK_RESPONSE_ACCEPT, nullptr);
+                                            GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+                                            "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_window_set_modal(GTK_WINDOW(r->dialog), TRUE);
     // Return on a typed or chosen name opens it.
     gtk_dialog_set_default_response(GTK_DIALOG(r->dialog), GTK_RESPONSE_ACCEPT);
@@ -513,8 +525,9 @@ host_file_requester* host_file_requester_alloc(host_gui* window, const char* tit
     gtk_file_chooser_set_current_folder(chooser, start_folder(drawer).c_str());
     if (reject_icons) {
         GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_add_custom(filter, GtkFileFilterFlags(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME),
-                                   not_icon, nullptr, nullptr);
+        gtk_file_filter_add_custom(
+            filter, GtkFileFilterFlags(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME), not_icon,
+            nullptr, nullptr);
         gtk_file_chooser_set_filter(chooser, filter);
     }
     return r;

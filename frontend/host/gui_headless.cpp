@@ -13,7 +13,17 @@
 
 namespace {
 
-enum gui_kind { GUI_APP, GUI_WINDOW, GUI_GROUP, GUI_SPACER, GUI_PICTURE, GUI_CHECKBOX, GUI_LABEL, GUI_BUTTON, GUI_TEXT };
+enum gui_kind {
+    GUI_APP,
+    GUI_WINDOW,
+    GUI_GROUP,
+    GUI_SPACER,
+    GUI_PICTURE,
+    GUI_CHECKBOX,
+    GUI_LABEL,
+    GUI_BUTTON,
+    GUI_TEXT
+};
 
 struct notification {
     int attr;
@@ -62,9 +72,9 @@ struct gui_state {
     host_gui* app = nullptr;
     std::deque<user_input> input;
     int batches = 0;
-    int current_batch = -1;            // the action whose input was handled last
+    int current_batch = -1;  // the action whose input was handled last
     int asleep_mode = HEADLESS_ASLEEP_HOLDS;
-    std::deque<std::string> answers;   // "" cancels
+    std::deque<std::string> answers;  // "" cancels
     std::vector<std::string> texts;
 };
 
@@ -106,15 +116,9 @@ bool read_picture(const std::string& path)
     return !path.empty() && ilbm_load_gui_picture(path, &p) == 1;
 }
 
-std::string picture_note(const host_gui* o)
-{
-    return o->path + (o->picture_read ? " (read)" : " (missing)");
-}
+std::string picture_note(const host_gui* o) { return o->path + (o->picture_read ? " (read)" : " (missing)"); }
 
-std::string size_of(int width, int height)
-{
-    return std::to_string(width) + "x" + std::to_string(height);
-}
+std::string size_of(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 std::string describe(const host_gui* o)
 {
@@ -151,7 +155,8 @@ void notify(host_gui* o, int attr, int value)
     // A hook may add notifications or run the event loop: go through a copy.
     std::vector<notification> notes = o->notes;
     for (const notification& n : notes)
-        if (n.attr == attr && (n.trigger == HOST_GUI_EVERYTIME || n.trigger == value)) n.hook(o, value, n.user_data);
+        if (n.attr == attr && (n.trigger == HOST_GUI_EVERYTIME || n.trigger == value))
+            n.hook(o, value, n.user_data);
 }
 
 host_gui* find_named(host_gui* app, const std::string& name)
@@ -244,7 +249,10 @@ int headless_gui_selected(const std::string& name)
 
 int headless_gui_asleep(void) { return gs.app && gs.app->asleep ? 1 : 0; }
 
-void headless_gui_press(const std::string& name, int frame) { queue_input(INPUT_PRESS, name, frame, gs.batches++); }
+void headless_gui_press(const std::string& name, int frame)
+{
+    queue_input(INPUT_PRESS, name, frame, gs.batches++);
+}
 void headless_gui_release(const std::string& name, int frame)
 {
     queue_input(INPUT_RELEASE, name, frame, gs.batches++);
@@ -431,7 +439,7 @@ host_file_requester* host_file_requester_alloc(host_gui* window, const char* tit
 {
     if (!window) return nullptr;
     gui_log("file_requester \"%s\" %s%s", title ? title : "", drawer ? drawer : "",
-                     reject_icons ? " reject_icons" : "");
+            reject_icons ? " reject_icons" : "");
     host_file_requester* r = new host_file_requester;
     r->window = window;
     return r;

@@ -30,9 +30,9 @@ void headless_script_key(int frame, uint32_t raw_code, int release);
 void headless_script_user_resize(int frame, int width, int height);
 
 // Failure switches.
-void headless_fail_display(int fail);      // host_open finds no display
-void headless_fail_vlayer(int count);      // the next count overlay creations fail
-void headless_fail_screen(int count);      // the next count screen opens fail
+void headless_fail_display(int fail);  // host_open finds no display
+void headless_fail_vlayer(int count);  // the next count overlay creations fail
+void headless_fail_screen(int count);  // the next count screen opens fail
 void headless_set_sink_samples(uint32_t samples);
 
 // What happened: one line per host call of interest, in order ("screen_open 320x240",
@@ -45,9 +45,9 @@ std::vector<std::string> headless_log_matching(const std::string& prefix);
 
 // The last picture shown (screen or overlay) and how many were shown.
 struct headless_picture {
-    std::string kind;               // "screen" or "vlayer"
+    std::string kind;  // "screen" or "vlayer"
     int width = 0, height = 0;
-    std::vector<uint16_t> pixels;   // RGB565 values, row by row
+    std::vector<uint16_t> pixels;  // RGB565 values, row by row
 };
 const headless_picture& headless_last_picture(void);
 int headless_pictures_shown(void);

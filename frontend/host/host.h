@@ -37,7 +37,7 @@ void host_close(void);
 
 struct host_timeval {
     uint32_t secs;
-    uint32_t micro;   // 0..999,999
+    uint32_t micro;  // 0..999,999
 };
 
 // The monotonic system time.
@@ -96,17 +96,17 @@ enum {
 };
 
 struct host_window_spec {
-    int left, top, width, height;        // the window's box
-    const char* title;                   // null: none
+    int left, top, width, height;  // the window's box
+    const char* title;             // null: none
     int min_width, min_height, max_width, max_height;
     int size_gadget, drag_bar, borderless, backdrop, close_gadget, depth_gadget;
-    uint32_t idcmp;                       // message classes delivered
-    host_screen* screen;                  // the program's own screen, or the public screen
+    uint32_t idcmp;       // message classes delivered
+    host_screen* screen;  // the program's own screen, or the public screen
 };
 
 struct host_msg {
     uint32_t msg_class;
-    uint32_t code;                        // raw key code for HOST_IDCMP_RAWKEY
+    uint32_t code;  // raw key code for HOST_IDCMP_RAWKEY
 };
 
 host_window* host_window_open(const host_window_spec* spec);
@@ -192,7 +192,7 @@ struct host_gui_app_spec {
     const char* author;
     const char* copyright;
     const char* description;
-    const char* base;                    // the application's short name
+    const char* base;  // the application's short name
 };
 
 // A group lays its children out in a row (horizontal), a column, or a grid filled row by
@@ -202,8 +202,8 @@ struct host_gui_group_spec {
     int horizontal;
     int columns;
     int framed;
-    const char* backdrop;                // picture file or null
-    int width, height;                   // 0: as the children need
+    const char* backdrop;  // picture file or null
+    int width, height;     // 0: as the children need
 };
 
 // The application, or null when the GUI cannot be had (no display for the toolkit).

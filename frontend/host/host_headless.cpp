@@ -33,7 +33,7 @@ namespace {
 
 struct scripted_msg {
     host_msg msg;
-    int width = 0, height = 0;   // a user resize when non-zero
+    int width = 0, height = 0;  // a user resize when non-zero
 };
 
 struct headless_state {
@@ -253,10 +253,7 @@ void host_screen_fill(host_screen* screen, int x, int y, int width, int height, 
             screen->memory[static_cast<size_t>(r) * screen->width + c] = colour;
 }
 
-uint8_t* host_screen_lock(host_screen* screen)
-{
-    return reinterpret_cast<uint8_t*>(screen->memory.data());
-}
+uint8_t* host_screen_lock(host_screen* screen) { return reinterpret_cast<uint8_t*>(screen->memory.data()); }
 
 void host_screen_unlock(host_screen* screen)
 {
@@ -354,15 +351,9 @@ void host_vlayer_delete(host_vlayer* layer)
     delete layer;
 }
 
-uint8_t* host_vlayer_lock(host_vlayer* layer)
-{
-    return reinterpret_cast<uint8_t*>(layer->memory.data());
-}
+uint8_t* host_vlayer_lock(host_vlayer* layer) { return reinterpret_cast<uint8_t*>(layer->memory.data()); }
 
-void host_vlayer_unlock(host_vlayer* layer)
-{
-    show("vlayer", layer->width, layer->height, layer->memory);
-}
+void host_vlayer_unlock(host_vlayer* layer) { show("vlayer", layer->width, layer->height, layer->memory); }
 
 // ---- joystick: each read starts a frame of the scripts ----
 

@@ -26,13 +26,13 @@
 // the emulation) the program scales the picture into the window's surface itself.
 struct sdl_display {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;     // null: the window's surface
-    int shape_w = 0, shape_h = 0;         // a shape the picture keeps (the own screen), or 0: fill
-    int min_w = 0, min_h = 0;             // the window's size limits, or 0: none of the program's
-    int max_w = 0, max_h = 0;             //   (the own screen is the whole display)
+    SDL_Renderer* renderer = nullptr;  // null: the window's surface
+    int shape_w = 0, shape_h = 0;      // a shape the picture keeps (the own screen), or 0: fill
+    int min_w = 0, min_h = 0;          // the window's size limits, or 0: none of the program's
+    int max_w = 0, max_h = 0;          //   (the own screen is the whole display)
     Uint32 lut_format = SDL_PIXELFORMAT_UNKNOWN;
-    std::vector<uint32_t> lut;            // RGB565 to the surface's pixel value
-    std::vector<uint16_t> columns;        // the scaler's scratch
+    std::vector<uint32_t> lut;      // RGB565 to the surface's pixel value
+    std::vector<uint16_t> columns;  // the scaler's scratch
 };
 
 struct host_screen {
@@ -45,15 +45,15 @@ struct host_screen {
 
 struct host_window {
     host_window_spec spec{};
-    host_screen* screen = nullptr;     // the program's own screen, or null on the desktop
+    host_screen* screen = nullptr;  // the program's own screen, or null on the desktop
     SDL_Window* sdl_window = nullptr;
-    sdl_display* display = nullptr;    // the screen's, or own
+    sdl_display* display = nullptr;  // the screen's, or own
     sdl_display own;
     std::deque<host_msg> queue;
 };
 
 struct host_vlayer : host_vlayer_base {
-    SDL_Texture* texture = nullptr;    // on a renderer only
+    SDL_Texture* texture = nullptr;  // on a renderer only
 };
 
 namespace {
@@ -78,6 +78,7 @@ struct key_map {
     uint32_t raw;
 };
 
+// clang-format off
 const key_map key_table[] = {
     {SDL_SCANCODE_RETURN, 0x44},   {SDL_SCANCODE_KP_ENTER, 0x43},  {SDL_SCANCODE_RSHIFT, 0x61},
     {SDL_SCANCODE_LSHIFT, 0x60},   {SDL_SCANCODE_Z, 0x31},         {SDL_SCANCODE_X, 0x32},
@@ -90,6 +91,7 @@ const key_map key_table[] = {
     {SDL_SCANCODE_SPACE, 0x40},    {SDL_SCANCODE_TAB, 0x42},       {SDL_SCANCODE_BACKSPACE, 0x41},
     {SDL_SCANCODE_A, 0x20},        {SDL_SCANCODE_S, 0x21},         {SDL_SCANCODE_D, 0x22},
 };
+// clang-format on
 
 int raw_key_of(SDL_Scancode sc)
 {
@@ -175,7 +177,7 @@ bool renders_in_software(SDL_Renderer* r)
     if (info.flags & SDL_RENDERER_SOFTWARE) return true;
     if (SDL_strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
     auto get_string = reinterpret_cast<gl_get_string_fn>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;   // GL_RENDERER
+    const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;  // GL_RENDERER
     if (!name) return false;
     for (const char* soft : software_gl)
         if (SDL_strstr(reinterpret_cast<const char*>(name), soft)) return true;
@@ -378,14 +380,10 @@ void host_time_get(host_timeval* tv)
 void host_time_wait(uint32_t micro)
 {
     timespec ts{static_cast<time_t>(micro / 1000000), static_cast<long>(micro % 1000000) * 1000};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
-uint32_t host_wait(uint32_t mask)
-{
-    return host_signal_wait_real(mask);
-}
+uint32_t host_wait(uint32_t mask) { return host_signal_wait_real(mask); }
 
 // ---- screens ----
 
@@ -435,10 +433,7 @@ void host_screen_fill(host_screen* s, int x, int y, int width, int height, uint1
                     std::max(0, std::min(x + width, s->width) - std::max(x, 0)), colour);
 }
 
-uint8_t* host_screen_lock(host_screen* s)
-{
-    return reinterpret_cast<uint8_t*>(s->memory.data());
-}
+uint8_t* host_screen_lock(host_screen* s) { return reinterpret_cast<uint8_t*>(s->memory.data()); }
 
 void host_screen_unlock(host_screen* s)
 {
@@ -461,8 +456,8 @@ host_window* host_window_open(const host_window_spec* spec)
         w->display = &spec->screen->display;
     } else {
         Uint32 flags = spec->size_gadget ? SDL_WINDOW_RESIZABLE : 0;
-        w->sdl_window = SDL_CreateWindow(spec->title ? spec->title : "Tralvin", spec->left, spec->top, spec->width,
-                                         spec->height, flags);
+        w->sdl_window = SDL_CreateWindow(spec->title ? spec->title : "Tralvin", spec->left, spec->top,
+                                         spec->width, spec->height, flags);
         w->own.min_w = spec->min_width;
         w->own.min_h = spec->min_height;
         w->own.max_w = spec->max_width;

@@ -43,15 +43,9 @@ uint32_t ilbm_be32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-uint32_t ilbm_be16(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 8) | p[1];
-}
+uint32_t ilbm_be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 
-int ilbm_id(const uint8_t* p, const char* id)
-{
-    return std::memcmp(p, id, 4) == 0;
-}
+int ilbm_id(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
 // Walks the FORM's chunks and notes the first BMHD, CMAP and BODY. Chunks may come in any
 // order; others (CAMG, ANNO, ...) are skipped. Each chunk's data is padded to an even length,
@@ -59,26 +53,22 @@ int ilbm_id(const uint8_t* p, const char* id)
 // inside the buffer, so a truncated file fails here.
 int ilbm_find_chunks(const uint8_t* data, size_t size, ilbm_chunks* found)
 {
-    if (size < 12 || !ilbm_id(data, "FORM") || !ilbm_id(data + 8, "ILBM"))
-        return 0;
+    if (size < 12 || !ilbm_id(data, "FORM") || !ilbm_id(data + 8, "ILBM")) return 0;
     uint32_t form_size = ilbm_be32(data + 4);
-    if (form_size < 4 || form_size > size - 8)
-        return 0;
+    if (form_size < 4 || form_size > size - 8) return 0;
     size_t end = 8 + size_t(form_size);
     size_t pos = 12;
     while (pos < end) {
-        if (end - pos < 8)
-            return 0;
+        if (end - pos < 8) return 0;
         const uint8_t* header = data + pos;
         size_t chunk_size = ilbm_be32(header + 4);
-        if (chunk_size > end - pos - 8)
-            return 0;
+        if (chunk_size > end - pos - 8) return 0;
         ilbm_chunk chunk{header + 8, chunk_size};
-        ilbm_chunk* slot = ilbm_id(header, "BMHD") ? &found->bmhd
-                         : ilbm_id(header, "CMAP") ? &found->cmap
-                         : ilbm_id(header, "BODY") ? &found->body : nullptr;
-        if (slot && !slot->data)
-            *slot = chunk;
+        ilbm_chunk* slot = ilbm_id(header, "BMHD")   ? &found->bmhd
+                           : ilbm_id(header, "CMAP") ? &found->cmap
+                           : ilbm_id(header, "BODY") ? &found->body
+                                                     : nullptr;
+        if (slot && !slot->data) *slot = chunk;
         pos += 8 + chunk_size + (chunk_size & 1);
     }
     return found->bmhd.data && found->body.data;
@@ -87,23 +77,20 @@ int ilbm_find_chunks(const uint8_t* data, size_t size, ilbm_chunks* found)
 // Takes the picture's layout from the BMHD and refuses what this reader cannot decode.
 int ilbm_read_header(const ilbm_chunk& bmhd, ilbm_header* h)
 {
-    if (bmhd.size < 20)
-        return 0;
+    if (bmhd.size < 20) return 0;
     h->width = ilbm_be16(bmhd.data);
     h->height = ilbm_be16(bmhd.data + 2);
     h->planes = bmhd.data[8];
     h->masking = bmhd.data[9];
     h->compression = bmhd.data[10];
-    return h->width >= 1 && h->width <= ilbm_max_side && h->height >= 1 &&
-           h->height <= ilbm_max_side && h->planes >= 1 && h->planes <= 8 &&
-           h->masking <= ilbm_mask_lasso && h->compression <= 1;
+    return h->width >= 1 && h->width <= ilbm_max_side && h->height >= 1 && h->height <= ilbm_max_side &&
+           h->planes >= 1 && h->planes <= 8 && h->masking <= ilbm_mask_lasso && h->compression <= 1;
 }
 
 // One plane row stored as it is.
 int ilbm_row_plain(ilbm_stream* s, uint8_t* row, size_t row_bytes)
 {
-    if (s->left < row_bytes)
-        return 0;
+    if (s->left < row_bytes) return 0;
     std::memcpy(row, s->p, row_bytes);
     s->p += row_bytes;
     s->left -= row_bytes;
@@ -117,25 +104,21 @@ int ilbm_row_byterun1(ilbm_stream* s, uint8_t* row, size_t row_bytes)
 {
     size_t done = 0;
     while (done < row_bytes) {
-        if (s->left < 1)
-            return 0;
+        if (s->left < 1) return 0;
         uint8_t control = s->p[0];
         s->p++;
         s->left--;
-        if (control == 0x80)
-            continue;
+        if (control == 0x80) continue;
         if (control < 0x80) {
             size_t count = size_t(control) + 1;
-            if (count > row_bytes - done || count > s->left)
-                return 0;
+            if (count > row_bytes - done || count > s->left) return 0;
             std::memcpy(row + done, s->p, count);
             s->p += count;
             s->left -= count;
             done += count;
         } else {
             size_t count = 257 - size_t(control);
-            if (count > row_bytes - done || s->left < 1)
-                return 0;
+            if (count > row_bytes - done || s->left < 1) return 0;
             std::memset(row + done, s->p[0], count);
             s->p++;
             s->left--;
@@ -163,10 +146,8 @@ void ilbm_palette(const ilbm_chunk& cmap, uint32_t planes, uint8_t palette[256][
     std::memset(palette, 0, 256 * 3);
     size_t entries = cmap.data ? cmap.size / 3 : 0;
     size_t colours = size_t(1) << planes;
-    if (entries > colours)
-        entries = colours;
-    if (entries)
-        std::memcpy(palette, cmap.data, entries * 3);
+    if (entries > colours) entries = colours;
+    if (entries) std::memcpy(palette, cmap.data, entries * 3);
 }
 
 // Joins one line's plane rows (plane 0 the lowest bit of the colour index) into RGB pixels.
@@ -189,8 +170,7 @@ int ilbm_decode_body(const ilbm_header& h, const ilbm_chunks& c, ilbm_picture* o
     // the bitplanes of each line and is read past (the picture has no transparency here).
     size_t row_bytes = (size_t(h.width) + 15) / 16 * 2;
     uint32_t rows_per_line = h.planes + (h.masking == ilbm_mask_plane ? 1 : 0);
-    if (ilbm_least_body(h, row_bytes, rows_per_line) > c.body.size)
-        return 0;
+    if (ilbm_least_body(h, row_bytes, rows_per_line) > c.body.size) return 0;
     uint8_t palette[256][3];
     ilbm_palette(c.cmap, h.planes, palette);
     std::vector<uint8_t> line(row_bytes * rows_per_line);
@@ -199,8 +179,7 @@ int ilbm_decode_body(const ilbm_header& h, const ilbm_chunks& c, ilbm_picture* o
     ilbm_row_reader read_row = ilbm_row_readers[h.compression];
     for (uint32_t y = 0; y < h.height; y++) {
         for (uint32_t r = 0; r < rows_per_line; r++)
-            if (!read_row(&body, line.data() + r * row_bytes, row_bytes))
-                return 0;
+            if (!read_row(&body, line.data() + r * row_bytes, row_bytes)) return 0;
         ilbm_put_line(line.data(), row_bytes, h.planes, h.width, palette,
                       out->rgb.data() + size_t(y) * h.width * 3);
     }
@@ -216,8 +195,7 @@ int ilbm_decode(const uint8_t* data, size_t size, ilbm_picture* out)
     *out = ilbm_picture{};
     ilbm_chunks chunks;
     ilbm_header header;
-    if (!data || !ilbm_find_chunks(data, size, &chunks) || !ilbm_read_header(chunks.bmhd, &header))
-        return 0;
+    if (!data || !ilbm_find_chunks(data, size, &chunks) || !ilbm_read_header(chunks.bmhd, &header)) return 0;
     if (!ilbm_decode_body(header, chunks, out)) {
         *out = ilbm_picture{};
         return 0;
@@ -232,18 +210,15 @@ int ilbm_load(const std::string& path, ilbm_picture* out, std::string* why)
     uint64_t size = 0;
     std::unique_ptr<uint8_t, void (*)(void*)> bytes(
         fileio_read(path.c_str(), ilbm_max_file, ilbm_max_file, &size, &refusal), std::free);
-    if (bytes && ilbm_decode(bytes.get(), size_t(size), out))
-        return 1;
-    if (why)
-        *why = bytes ? "not an IFF ILBM picture this reader can decode" : refusal;
+    if (bytes && ilbm_decode(bytes.get(), size_t(size), out)) return 1;
+    if (why) *why = bytes ? "not an IFF ILBM picture this reader can decode" : refusal;
     return 0;
 }
 
 int ilbm_load_gui_picture(const std::string& path, ilbm_picture* out)
 {
     std::string why;
-    if (ilbm_load(path, out, &why))
-        return 1;
+    if (ilbm_load(path, out, &why)) return 1;
     std::fprintf(stderr, "tralvin: cannot read picture %s: %s\n", path.c_str(), why.c_str());
     return 0;
 }

@@ -17,12 +17,12 @@ struct mixer_sound {
 };
 
 struct mixer_channel {
-    int sound = HOST_NOSOUND;   // the playing sound
-    int next = HOST_NOSOUND;    // the sound that follows it
-    uint64_t pos = 0;           // 32.32 fixed-point sample position
-    uint64_t step = 0;          // 32.32 fixed-point step per output sample
-    int32_t volume = 0;         // 16.16
-    bool announce = false;      // a sound started by play: call the sound function first
+    int sound = HOST_NOSOUND;  // the playing sound
+    int next = HOST_NOSOUND;   // the sound that follows it
+    uint64_t pos = 0;          // 32.32 fixed-point sample position
+    uint64_t step = 0;         // 32.32 fixed-point step per output sample
+    int32_t volume = 0;        // 16.16
+    bool announce = false;     // a sound started by play: call the sound function first
 };
 
 std::mutex mix_lock;

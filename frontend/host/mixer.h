@@ -17,5 +17,4 @@ uint32_t host_signal_take(uint32_t mask);
 uint32_t host_signal_wait_real(uint32_t mask);
 void host_signal_reset(void);
 
-
 #endif

@@ -17,10 +17,7 @@ volatile std::sig_atomic_t break_flag = 0;
 struct sigaction break_previous {};
 bool break_installed = false;
 
-void on_break(int)
-{
-    break_flag = 1;
-}
+void on_break(int) { break_flag = 1; }
 
 }  // namespace
 
@@ -85,7 +82,7 @@ void host_break_install(void)
     if (break_installed) return;
     struct sigaction sa {};
     sa.sa_handler = on_break;
-    sa.sa_flags = SA_RESTART;   // other threads' system calls carry on
+    sa.sa_flags = SA_RESTART;  // other threads' system calls carry on
     sigemptyset(&sa.sa_mask);
     break_installed = sigaction(SIGINT, &sa, &break_previous) == 0;
 }

@@ -12,15 +12,14 @@ struct host_window;
 
 struct host_vlayer_base {
     host_screen* screen = nullptr;
-    host_window* window = nullptr;   // the window it is attached to
+    host_window* window = nullptr;  // the window it is attached to
     int width = 0, height = 0;
     std::vector<uint16_t> memory;
 };
 
 // A new overlay record of the back end's own type V (derived from host_vlayer_base) for a
 // picture of src_width x src_height pixels, its memory cleared; null for an empty size.
-template <class V>
-V* host_vlayer_new(host_screen* screen, int src_width, int src_height)
+template <class V> V* host_vlayer_new(host_screen* screen, int src_width, int src_height)
 {
     if (src_width <= 0 || src_height <= 0) return nullptr;
     V* v = new V;

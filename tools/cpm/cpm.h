@@ -8,9 +8,9 @@
 #include <string>
 
 struct cpm_machine {
-    uint8_t* mem;          // the Z80's 64 KB, owned by the caller's bus
-    std::string console;   // what the program printed so far
-    bool finished;         // the program jumped to 0 (its exit)
+    uint8_t* mem;         // the Z80's 64 KB, owned by the caller's bus
+    std::string console;  // what the program printed so far
+    bool finished;        // the program jumped to 0 (its exit)
 };
 
 // Loads the program file at 0x100 of m->mem (the rest of memory as the caller left it) and

@@ -9,7 +9,8 @@
 // A picture of h rows of w 16-bit pixels, the rows pitch bytes apart, is blank when every
 // pixel has the first one's value. It is compared by whole rows: the first row is uniform
 // when it equals itself one pixel on, and every other row must then equal the first.
-inline bool picture_nonblank(const uint8_t* first_row, size_t pitch, int w, int h) {
+inline bool picture_nonblank(const uint8_t* first_row, size_t pitch, int w, int h)
+{
     if (w <= 0 || h <= 0) return false;
     size_t row_bytes = (size_t)w * 2;
     if (std::memcmp(first_row, first_row + 2, row_bytes - 2) != 0) return true;

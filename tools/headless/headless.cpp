@@ -48,16 +48,17 @@ struct options {
     std::string cartridge;
 };
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: tralvin-headless [--frames N] [--pad SCRIPT] [--png FILE] "
-                 "[--png-every K DIR] [--wav FILE] [--measure-from N] CARTRIDGE\n"
-                 "  SCRIPT: frame:buttons,... e.g. 120:start,126:-,200:a+right "
-                 "(buttons up down left right a b c start; - releases all)\n"
-                 "  --measure-from N: under callgrind, count only frames N onwards\n");
+void usage()
+{
+    std::fprintf(stderr, "usage: tralvin-headless [--frames N] [--pad SCRIPT] [--png FILE] "
+                         "[--png-every K DIR] [--wav FILE] [--measure-from N] CARTRIDGE\n"
+                         "  SCRIPT: frame:buttons,... e.g. 120:start,126:-,200:a+right "
+                         "(buttons up down left right a b c start; - releases all)\n"
+                         "  --measure-from N: under callgrind, count only frames N onwards\n");
 }
 
-bool parse_long(const char* text, long& out) {
+bool parse_long(const char* text, long& out)
+{
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text, &end, 10);
@@ -67,7 +68,8 @@ bool parse_long(const char* text, long& out) {
 }
 
 // Button names to the pad bits of the machine's input record.
-bool button_bit(const std::string& name, uint32_t& bit) {
+bool button_bit(const std::string& name, uint32_t& bit)
+{
     static const char* const names[8] = {"up", "down", "right", "left", "a", "b", "c", "start"};
     for (int i = 0; i < 8; i++) {
         if (name == names[i]) {
@@ -78,7 +80,8 @@ bool button_bit(const std::string& name, uint32_t& bit) {
     return false;
 }
 
-bool parse_pad_script(const std::string& script, std::vector<pad_event>& out) {
+bool parse_pad_script(const std::string& script, std::vector<pad_event>& out)
+{
     size_t pos = 0;
     while (pos <= script.size()) {
         size_t comma = script.find(',', pos);
@@ -93,7 +96,8 @@ bool parse_pad_script(const std::string& script, std::vector<pad_event>& out) {
             size_t b = 0;
             while (b <= buttons.size()) {
                 size_t plus = buttons.find('+', b);
-                std::string name = buttons.substr(b, plus == std::string::npos ? std::string::npos : plus - b);
+                std::string name =
+                    buttons.substr(b, plus == std::string::npos ? std::string::npos : plus - b);
                 uint32_t bit;
                 if (!button_bit(name, bit)) return false;
                 pad |= bit;
@@ -108,7 +112,8 @@ bool parse_pad_script(const std::string& script, std::vector<pad_event>& out) {
     return true;
 }
 
-bool parse_args(int argc, char** argv, options& opt) {
+bool parse_args(int argc, char** argv, options& opt)
+{
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto need = [&](int n) { return i + n < argc; };
@@ -137,7 +142,8 @@ bool parse_args(int argc, char** argv, options& opt) {
 }
 
 // A cartridge the runner can hand to the loader: a readable, non-empty regular file.
-bool check_cartridge(const std::string& path) {
+bool check_cartridge(const std::string& path)
+{
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         std::fprintf(stderr, "tralvin-headless: %s: %s\n", path.c_str(), std::strerror(errno));
@@ -162,14 +168,16 @@ bool check_cartridge(const std::string& path) {
 
 // The visible area of the frame buffer as 16-bit pixels, row after row: picture line n lies
 // at line n of the buffer, behind the renderer's left margin of x pixels (y is not used).
-const uint16_t* picture_row(int n) {
+const uint16_t* picture_row(int n)
+{
     const frame_viewport& v = bitmap.viewport;
     const uint8_t* p = bitmap.data + (size_t)n * bitmap.pitch + (size_t)v.x * bitmap.bytes_per_pixel;
     return reinterpret_cast<const uint16_t*>(p);
 }
 
 // Pixel format 7 keeps RGB565 in little-endian memory order, as the host's native value.
-void rgb565_to_rgb888(uint16_t p, uint8_t* out) {
+void rgb565_to_rgb888(uint16_t p, uint8_t* out)
+{
     uint8_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
     out[0] = (uint8_t)((r << 3) | (r >> 2));
     out[1] = (uint8_t)((g << 2) | (g >> 4));
@@ -178,16 +186,19 @@ void rgb565_to_rgb888(uint16_t p, uint8_t* out) {
 
 // Every output file is created, written and closed through these two, so that a failure
 // anywhere (a missing folder, a full disk, /dev/full) is one line naming the file and why.
-FILE* create_output(const std::string& path) {
+FILE* create_output(const std::string& path)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::fprintf(stderr, "tralvin-headless: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    if (!f)
+        std::fprintf(stderr, "tralvin-headless: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
     return f;
 }
 
 // Closes the file; false (and the line) when any write to it or the close itself failed.
 // written_errno is the errno of a failed write (0: the writes went well); why overrides the
 // system's reason where the writer knows better.
-bool finish_output(FILE* f, const std::string& path, int written_errno, const char* why = nullptr) {
+bool finish_output(FILE* f, const std::string& path, int written_errno, const char* why = nullptr)
+{
     int first = written_errno;
     if (std::ferror(f) && !first) first = EIO;
     errno = 0;
@@ -206,7 +217,8 @@ struct png_failure {
     char why[256] = "";
 };
 
-void png_error_keep(png_structp png, png_const_charp message) {
+void png_error_keep(png_structp png, png_const_charp message)
+{
     png_failure* failure = static_cast<png_failure*>(png_get_error_ptr(png));
     int saved = errno;
     std::snprintf(failure->why, sizeof failure->why, "%s%s%s", message, saved ? ", " : "",
@@ -216,20 +228,22 @@ void png_error_keep(png_structp png, png_const_charp message) {
 
 void png_warning_ignore(png_structp, png_const_charp) {}
 
-bool write_png(const std::string& path) {
+bool write_png(const std::string& path)
+{
     const frame_viewport& v = bitmap.viewport;
     FILE* f = create_output(path);
     if (!f) return false;
     png_failure failure;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, png_error_keep, png_warning_ignore);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, png_error_keep, png_warning_ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return finish_output(f, path, EIO, failure.why[0] ? failure.why : "libpng failed");
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, v.w, v.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, v.w, v.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<uint8_t> row((size_t)v.w * 3);
     for (int y = 0; y < v.h; y++) {
@@ -242,19 +256,21 @@ bool write_png(const std::string& path) {
     return finish_output(f, path, 0);
 }
 
-void put_le(std::vector<uint8_t>& b, uint32_t v, int bytes) {
+void put_le(std::vector<uint8_t>& b, uint32_t v, int bytes)
+{
     for (int i = 0; i < bytes; i++) b.push_back((uint8_t)(v >> (8 * i)));
 }
 
-bool write_wav(const std::string& path, const std::vector<int16_t>& samples) {
+bool write_wav(const std::string& path, const std::vector<int16_t>& samples)
+{
     std::vector<uint8_t> h;
     uint32_t data_bytes = (uint32_t)(samples.size() * 2);
     h.insert(h.end(), {'R', 'I', 'F', 'F'});
     put_le(h, 36 + data_bytes, 4);
     h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put_le(h, 16, 4);
-    put_le(h, 1, 2);          // PCM
-    put_le(h, 1, 2);          // mono
+    put_le(h, 1, 2);  // PCM
+    put_le(h, 1, 2);  // mono
     put_le(h, 44100, 4);
     put_le(h, 44100 * 2, 4);
     put_le(h, 2, 2);
@@ -269,27 +285,31 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples) {
     return finish_output(f, path, failed);
 }
 
-bool frame_nonblank() {
+bool frame_nonblank()
+{
     const frame_viewport& v = bitmap.viewport;
     return picture_nonblank(reinterpret_cast<const uint8_t*>(picture_row(0)), bitmap.pitch, v.w, v.h);
 }
 
 // Under callgrind (started with --instr-atstart=no) the frames from N on are the only ones
 // counted; outside valgrind both requests do nothing.
-void measure_start() {
+void measure_start()
+{
 #ifdef HEADLESS_HAVE_CALLGRIND
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
 #endif
 }
 
-void measure_stop() {
+void measure_stop()
+{
 #ifdef HEADLESS_HAVE_CALLGRIND
     CALLGRIND_STOP_INSTRUMENTATION;
 #endif
 }
 
-uint32_t picture_crc() {
+uint32_t picture_crc()
+{
     const frame_viewport& v = bitmap.viewport;
     uLong crc = crc32(0L, Z_NULL, 0);
     for (int y = 0; y < v.h; y++)
@@ -299,7 +319,8 @@ uint32_t picture_crc() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     options opt;
     if (!parse_args(argc, argv, opt)) {
         usage();
@@ -313,7 +334,8 @@ int main(int argc, char** argv) {
     pixfmt = 7;
 
     if (!load_rom(opt.cartridge.c_str())) {
-        std::fprintf(stderr, "tralvin-headless: %s: the cartridge could not be loaded\n", opt.cartridge.c_str());
+        std::fprintf(stderr, "tralvin-headless: %s: the cartridge could not be loaded\n",
+                     opt.cartridge.c_str());
         return 2;
     }
     system_init();
@@ -355,8 +377,9 @@ int main(int argc, char** argv) {
     if (!opt.png_file.empty() && !write_png(opt.png_file)) return 1;
     if (!opt.wav_file.empty() && !write_wav(opt.wav_file, audio)) return 1;
     system_shutdown();
-    std::printf("frames=%ld lockups=%ld fps=%.1f picture_crc=%08X audio_crc=%08X nonblank_frames=%ld audible_frames=%ld\n",
-                opt.frames, lockups, secs > 0 ? opt.frames / secs : 0.0, pcrc, (uint32_t)audio_crc,
-                nonblank, audible);
+    std::printf("frames=%ld lockups=%ld fps=%.1f picture_crc=%08X audio_crc=%08X nonblank_frames=%ld "
+                "audible_frames=%ld\n",
+                opt.frames, lockups, secs > 0 ? opt.frames / secs : 0.0, pcrc, (uint32_t)audio_crc, nonblank,
+                audible);
     return 0;
 }

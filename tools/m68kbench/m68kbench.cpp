@@ -17,7 +17,10 @@ unsigned int m68k_read_memory_16(unsigned int a)
 {
     return (uint32_t)(bench_mem[bench_m(a)] << 8) | bench_mem[bench_m(a + 1)];
 }
-unsigned int m68k_read_memory_32(unsigned int a) { return (m68k_read_memory_16(a) << 16) | m68k_read_memory_16(a + 2); }
+unsigned int m68k_read_memory_32(unsigned int a)
+{
+    return (m68k_read_memory_16(a) << 16) | m68k_read_memory_16(a + 2);
+}
 void m68k_write_memory_8(unsigned int a, unsigned int v) { bench_mem[bench_m(a)] = (uint8_t)v; }
 void m68k_write_memory_16(unsigned int a, unsigned int v)
 {
@@ -34,8 +37,7 @@ int vdp_int_ack_callback(int) { return -1; }
 static bool bench_load(const char* path)
 {
     FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     size_t n = std::fread(bench_mem, 1, 0x400000, f);
     std::fclose(f);
     return n > 0x200;
@@ -46,10 +48,8 @@ int main(int argc, char** argv)
     const char* prog = M68KBENCH_PROG;
     int frames = 3000;
     for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
-            frames = std::atoi(argv[++i]);
-        else
-            prog = argv[i];
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else prog = argv[i];
     }
     if (!bench_load(prog)) {
         std::fprintf(stderr, "m68kbench: cannot read %s\n", prog);
@@ -63,8 +63,7 @@ int main(int argc, char** argv)
     for (int f = 0; f < frames; f++) {
         for (int line = 0; line < 262; line++) {
             cycles += m68k_execute(487);
-            if (line == 224)
-                m68k_set_irq(6);
+            if (line == 224) m68k_set_irq(6);
         }
     }
     auto t1 = std::chrono::steady_clock::now();

@@ -11,15 +11,17 @@
 
 namespace {
 
-void fm_reg(int part, int reg, int value) {
+void fm_reg(int part, int reg, int value)
+{
     fm_write(part * 2, reg);
     fm_write(part * 2 + 1, value);
 }
 
 // A four-operator patch on channel c (0-5) with feedback, vibrato and tremolo.
-void fm_patch(int c) {
+void fm_patch(int c)
+{
     int part = c / 3, k = c % 3;
-    fm_reg(part, 0xB0 + k, (c & 7) | 0x28);  // algorithm, feedback 5
+    fm_reg(part, 0xB0 + k, (c & 7) | 0x28);   // algorithm, feedback 5
     fm_reg(part, 0xB4 + k, 0xC0 | 0x20 | 3);  // both sides, AMS 2, PMS 3
     for (int op = 0; op < 4; op++) {
         int r = k + op * 4;
@@ -32,24 +34,28 @@ void fm_patch(int c) {
     }
 }
 
-void fm_note(int c, int fnum, int block) {
+void fm_note(int c, int fnum, int block)
+{
     int part = c / 3, k = c % 3;
     fm_reg(part, 0xA4 + k, (block << 3) | (fnum >> 8));
     fm_reg(part, 0xA0 + k, fnum & 0xFF);
 }
 
-void fm_key(int c, bool on) {
+void fm_key(int c, bool on)
+{
     int ch = (c / 3) * 4 + c % 3;
     fm_reg(0, 0x28, (on ? 0xF0 : 0) | ch);
 }
 
-void psg_tone(int ch, int period, int att) {
+void psg_tone(int ch, int period, int att)
+{
     psg_write(0x80 | (ch << 5) | (period & 0x0F));
     psg_write(period >> 4);
     psg_write(0x90 | (ch << 5) | att);
 }
 
-void set_up(void) {
+void set_up(void)
+{
     sound_init();
     audio_init(44100);
     YM2612ResetChip(0);
@@ -68,7 +74,8 @@ void set_up(void) {
 }
 
 // One frame: a music driver's handful of writes spread over the lines, then the mix.
-void frame(int n) {
+void frame(int n)
+{
     snd.fm_pos = snd.fm_done = snd.psg_pos = snd.psg_done = 0;
     for (int line = 0; line < 262; line++) {
         if (line == 20) fm_note(n % 6, 600 + (n * 37) % 400, 4);
@@ -83,7 +90,8 @@ void frame(int n) {
     audio_update();
 }
 
-void print_cpu(void) {
+void print_cpu(void)
+{
     FILE* f = std::fopen("/proc/cpuinfo", "r");
     if (!f) return;
     char line[256];
@@ -99,7 +107,8 @@ void print_cpu(void) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     int frames = argc > 1 ? std::atoi(argv[1]) : 6000;
     if (frames <= 0) frames = 6000;
     set_up();
@@ -114,9 +123,9 @@ int main(int argc, char** argv) {
     double secs = std::chrono::duration<double>(t1 - t0).count();
     double fps = frames / secs;
     print_cpu();
-    std::printf("frames: %d (%d samples each at %d Hz), %.3f s\n", frames, snd.frame_samples,
-                snd.sample_rate, secs);
-    std::printf("sound frames per second: %.0f (%.1f x real time), checksum %ld\n", fps,
-                fps / 60.0, checksum);
+    std::printf("frames: %d (%d samples each at %d Hz), %.3f s\n", frames, snd.frame_samples, snd.sample_rate,
+                secs);
+    std::printf("sound frames per second: %.0f (%.1f x real time), checksum %ld\n", fps, fps / 60.0,
+                checksum);
     return 0;
 }

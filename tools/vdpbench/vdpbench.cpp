@@ -31,21 +31,20 @@ void vram_at(uint16_t a)
 void build_scene(void)
 {
     set_reg(1, 0x44);
-    set_reg(12, 0x89);              // 40-cell, shadow/highlight
+    set_reg(12, 0x89);  // 40-cell, shadow/highlight
     set_reg(2, plane_a >> 10);
     set_reg(3, window_tab >> 10);
     set_reg(4, plane_b >> 13);
     set_reg(5, sprites >> 9);
     set_reg(13, hscroll >> 10);
-    set_reg(16, 0x01);              // 64 x 32 planes
-    set_reg(11, 0x07);              // per-column vertical, per-line horizontal scroll
+    set_reg(16, 0x01);  // 64 x 32 planes
+    set_reg(11, 0x07);  // per-column vertical, per-line horizontal scroll
     set_reg(15, 2);
 
     // 64 colours.
     vdp_ctrl_w(0xC000);
     vdp_ctrl_w(0x0000);
-    for (unsigned i = 0; i < 64; i++)
-        vdp_data_w(static_cast<uint16_t>((i * 0x246) & 0x0EEE));
+    for (unsigned i = 0; i < 64; i++) vdp_data_w(static_cast<uint16_t>((i * 0x246) & 0x0EEE));
 
     // 256 patterns of pseudo-random pixels, some transparent.
     vram_at(0);
@@ -88,16 +87,14 @@ void scroll_scene(int frame)
         vdp_data_w(static_cast<uint16_t>((-frame * 2 + line / 8) & 0x3FF));
     }
     vdp_ctrl_w(0x4000);
-    vdp_ctrl_w(0x0010);             // VSRAM
-    for (int k = 0; k < 40; k++)
-        vdp_data_w(static_cast<uint16_t>((frame + k * 3) & 0x3FF));
+    vdp_ctrl_w(0x0010);  // VSRAM
+    for (int k = 0; k < 40; k++) vdp_data_w(static_cast<uint16_t>((frame + k * 3) & 0x3FF));
 }
 
 void print_cpu(void)
 {
     FILE* f = fopen("/proc/cpuinfo", "r");
-    if (!f)
-        return;
+    if (!f) return;
     char buf[256];
     while (fgets(buf, sizeof buf, f)) {
         if (strncmp(buf, "model name", 10) == 0) {
@@ -114,8 +111,7 @@ void print_cpu(void)
 int main(int argc, char** argv)
 {
     int frames = argc > 1 ? atoi(argv[1]) : 3000;
-    if (frames < 1)
-        frames = 1;
+    if (frames < 1) frames = 1;
     std::vector<uint8_t> fb(FRAME_BUFFER_BYTES);
     render_attach_frame_buffer(fb.data());
     pixfmt = 7;
@@ -124,7 +120,7 @@ int main(int argc, char** argv)
     render_reset();
     build_scene();
 
-    for (int f = 0; f < 30; f++) {      // warm up the caches
+    for (int f = 0; f < 30; f++) {  // warm up the caches
         scroll_scene(f);
         render_frame();
     }
@@ -136,8 +132,7 @@ int main(int argc, char** argv)
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long lines = static_cast<long>(frames) * frame_end;
     print_cpu();
-    printf("scene: 320 x %d, both planes scrolled, 80 sprites (4 x 4 cells), shadow/highlight\n",
-           frame_end);
+    printf("scene: 320 x %d, both planes scrolled, 80 sprites (4 x 4 cells), shadow/highlight\n", frame_end);
     printf("frames %d, lines %ld, %.3f s\n", frames, lines, secs);
     printf("lines per second: %.0f (%.1f frames per second)\n", lines / secs, frames / secs);
     render_shutdown();

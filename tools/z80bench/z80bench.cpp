@@ -18,7 +18,8 @@ void cpu_writemem16(unsigned int address, unsigned int data) { mem[address & 0xF
 unsigned int cpu_readport16(unsigned int) { return 0xFF; }
 void cpu_writeport16(unsigned int port, unsigned int) { cpm_port_write(&cpm, port); }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const char* path = argc > 1 ? argv[1] : Z80BENCH_DEFAULT_COM;
     double budget = argc > 2 ? std::atof(argv[2]) : 4e9;
     if (!cpm_load(&cpm, path)) {
