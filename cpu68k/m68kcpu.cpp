@@ -351,22 +351,13 @@ unsigned int m68k_get_reg(void* context, int regnum)
 {
     const m68ki_state* s = context ? static_cast<const m68ki_state*>(context) : &m68ki_cpu;
     switch (regnum) {
-    case M68K_REG_D0:
-    case M68K_REG_D1:
-    case M68K_REG_D2:
-    case M68K_REG_D3:
-    case M68K_REG_D4:
-    case M68K_REG_D5:
-    case M68K_REG_D6:
-    case M68K_REG_D7:
-    case M68K_REG_A0:
-    case M68K_REG_A1:
-    case M68K_REG_A2:
-    case M68K_REG_A3:
-    case M68K_REG_A4:
-    case M68K_REG_A5:
-    case M68K_REG_A6:
-    case M68K_REG_A7: return s->regs[regnum];
+    // clang-format off
+    case M68K_REG_D0: case M68K_REG_D1: case M68K_REG_D2: case M68K_REG_D3:
+    case M68K_REG_D4: case M68K_REG_D5: case M68K_REG_D6: case M68K_REG_D7:
+    case M68K_REG_A0: case M68K_REG_A1: case M68K_REG_A2: case M68K_REG_A3:
+    case M68K_REG_A4: case M68K_REG_A5: case M68K_REG_A6: case M68K_REG_A7:
+        // clang-format on
+        return s->regs[regnum];
     case M68K_REG_PC: return s->pc;
     case M68K_REG_SR: return m68ki_compose_sr_of(s);
     case M68K_REG_SP: return s->regs[15];
@@ -391,22 +382,14 @@ void m68k_set_reg(int regnum, unsigned int value)
 {
     m68ki_state& c = m68ki_cpu;
     switch (regnum) {
-    case M68K_REG_D0:
-    case M68K_REG_D1:
-    case M68K_REG_D2:
-    case M68K_REG_D3:
-    case M68K_REG_D4:
-    case M68K_REG_D5:
-    case M68K_REG_D6:
-    case M68K_REG_D7:
-    case M68K_REG_A0:
-    case M68K_REG_A1:
-    case M68K_REG_A2:
-    case M68K_REG_A3:
-    case M68K_REG_A4:
-    case M68K_REG_A5:
-    case M68K_REG_A6:
-    case M68K_REG_A7: c.regs[regnum] = value; break;
+    // clang-format off
+    case M68K_REG_D0: case M68K_REG_D1: case M68K_REG_D2: case M68K_REG_D3:
+    case M68K_REG_D4: case M68K_REG_D5: case M68K_REG_D6: case M68K_REG_D7:
+    case M68K_REG_A0: case M68K_REG_A1: case M68K_REG_A2: case M68K_REG_A3:
+    case M68K_REG_A4: case M68K_REG_A5: case M68K_REG_A6: case M68K_REG_A7:
+        // clang-format on
+        c.regs[regnum] = value;
+        break;
     case M68K_REG_PC: c.pc = value; break;
     case M68K_REG_SR: m68ki_split_sr(value); break;
     case M68K_REG_SP: c.regs[15] = value; break;

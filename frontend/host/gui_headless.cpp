@@ -6,24 +6,13 @@
 #include <deque>
 #include <memory>
 
+#include "frontend/host/guikind.h"
 #include "frontend/host/headless.h"
 #include "frontend/host/headless_int.h"
 #include "frontend/host/host.h"
 #include "frontend/host/ilbm.h"
 
 namespace {
-
-enum gui_kind {
-    GUI_APP,
-    GUI_WINDOW,
-    GUI_GROUP,
-    GUI_SPACER,
-    GUI_PICTURE,
-    GUI_CHECKBOX,
-    GUI_LABEL,
-    GUI_BUTTON,
-    GUI_TEXT
-};
 
 struct notification {
     int attr;
