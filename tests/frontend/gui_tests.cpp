@@ -373,7 +373,7 @@ struct hostile_case {
     const char* picture;   // the one picture whose box stays empty, or null
 };
 
-void replace_picture(const char* path)
+void remove_picture(const char* path)
 {
     ASSERT_EQ(std::remove(path), 0) << path;
 }
@@ -387,17 +387,17 @@ const hostile_case hostile_cases[] = {
      "tralvin: cannot read picture gfxdata/tralvix.iff: too large", "gfxdata/tralvix.iff"},
     {"picture_named_pipe",
      [] {
-         replace_picture("gfxdata/gendeck.iff");
+         remove_picture("gfxdata/gendeck.iff");
          ASSERT_EQ(mkfifo("gfxdata/gendeck.iff", 0644), 0);
      },
      "tralvin: cannot read picture gfxdata/gendeck.iff: not a regular file", "gfxdata/gendeck.iff"},
     {"picture_folder",
      [] {
-         replace_picture("gfxdata/gensega.iff");
+         remove_picture("gfxdata/gensega.iff");
          ASSERT_EQ(mkdir("gfxdata/gensega.iff", 0755), 0);
      },
      "tralvin: cannot read picture gfxdata/gensega.iff: not a regular file", "gfxdata/gensega.iff"},
-    {"picture_missing", [] { replace_picture("gfxdata/genlogo.iff"); },
+    {"picture_missing", [] { remove_picture("gfxdata/genlogo.iff"); },
      "tralvin: cannot read picture gfxdata/genlogo.iff: No such file or directory", "gfxdata/genlogo.iff"},
     {"picture_of_other_bytes",
      [] {

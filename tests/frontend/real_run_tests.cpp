@@ -486,7 +486,7 @@ protected:
         };
     }
 
-    // The same for a test that needs the picture: false (the caller skips) when it never
+    // The same for a test that needs the picture: false (the caller fails) when it never
     // came, the program ended then.
     bool picture_up(child& c, Window* w, picture* p)
     {
@@ -528,9 +528,9 @@ protected:
             ASSERT_TRUE(alive) << "the program ended early: " << read_file(dir + "/err.txt");
             ASSERT_NE(w, 0u) << "no window appeared";
             FAIL() << "the window opened but does not show the cartridge's picture"
-                         << " (last window dump " << before.width << "x" << before.height << ": "
-                         << find_colour(before, colours.player).count << " player and "
-                         << find_colour(before, colours.scenery).count << " scenery pixels)";
+                   << " (last window dump " << before.width << "x" << before.height << ": "
+                   << find_colour(before, colours.player).count << " player and "
+                   << find_colour(before, colours.scenery).count << " scenery pixels)";
         }
         EXPECT_EQ(before.width, picture_width);
         EXPECT_EQ(before.height, picture_height);
